@@ -13,7 +13,7 @@ _FESTIVAL = {
 }
 _ESPEAK = {"de": "de+f2", "es": "es+f2", "la": "es-419+f2", "fr": "fr+f2", "pt": "pt-br+f2"}
 _ESPEAK_SPEED = 140
-_PLAIN_PUNCTUATION = str.maketrans({"’": "'", "…": "...", "\xa0": " "} | dict.fromkeys('«»“”„"'))
+_PUNCTUATION = str.maketrans({"’": "'", "…": "...", "\xa0": " "} | dict.fromkeys('«»“”„"'))
 _SECONDS_PER_LETTER = (0.03, 0.3)
 
 
@@ -46,7 +46,7 @@ def check_length(text: str, seconds: float) -> None:
 
 
 def _for_festival(text: str, encoding: str) -> bytes:
-    text = re.sub(r"\s*[–—]\s*|\s+-\s+", ", ", text.translate(_PLAIN_PUNCTUATION))
+    text = re.sub(r"\s*[–—]\s*|\s+-\s+", ", ", text.translate(_PUNCTUATION))
     try:
         return text.encode(encoding)
     except UnicodeEncodeError as error:
