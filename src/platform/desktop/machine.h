@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+#include "platform/system/device.h"
+#include "platform/system/files.h"
+
+class Window;
+
+/// The folder that the running program lies in.
+std::string programFolder();
+
+/// The documents and temporary directories where the XDG convention puts them.
+DirectoryRoots userDirectories(const std::string& appName, std::string resources);
+
+/// The device as the locale settings and the window describe it.
+DeviceInfo describeMachine(const Window& window);

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/display/geometry.h"
+
+struct _SDL_Sensor;
+
+/// Feeds the accelerometer: from the machine's own sensor if it has one, else from the arrow keys.
+class TiltSource {
+ public:
+  TiltSource();
+  ~TiltSource();
+  TiltSource(const TiltSource&) = delete;
+  TiltSource& operator=(const TiltSource&) = delete;
+
+  /// Call before every step.
+  void update();
+
+ private:
+  Vec2 sensorTilt() const;
+
+  _SDL_Sensor* pSensor = nullptr;
+  Vec2 pTilt;
+};

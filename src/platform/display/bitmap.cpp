@@ -1,0 +1,127 @@
+#include "platform/display/bitmap.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+constexpr int kJpegQuality = 92;
+
+using Surface = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
+
+std::uint8_t toByte(float share) {
+  return static_cast<std::uint8_t>(std::lround(std::clamp(share, 0.f, 1.f) * 255));
+}
+
+void multiplyByOpacity(std::vector<std::uint8_t>& bytes) {
+  for (std::uint8_t *pixel = bytes.data(), *end = pixel + bytes.size(); pixel < end; pixel += 4) {
+    const unsigned opacity = pixel[3];
+    if (opacity == 255) continue;
+    for (int i = 0; i < 3; ++i) pixel[i] = (pixel[i] * opacity + 127) / 255;
+  }
+}
+
+/// Hands the pixels to one of SDL's savers and collects the file that it writes.
+template <class Saver>
+std::string encode(Bitmap bitmap, Saver saver) {
+  const Surface surface(
+      SDL_CreateRGBSurfaceWithFormatFrom(bitmap.bytes.data(), bitmap.width, bitmap.height, 32,
+                                         bitmap.width * 4, SDL_PIXELFORMAT_RGBA32),
+      SDL_FreeSurface);
+  if (bitmap.empty() || !surface) return {};
+  constexpr std::size_t kRoomForHeaders = 4096;
+  std::string file(bitmap.bytes.size() * 2 + kRoomForHeaders, '\0');
+  SDL_RWops* stream = SDL_RWFromMem(file.data(), static_cast<int>(file.size()));
+  file.resize(saver(surface.get(), stream) == 0 ? SDL_RWtell(stream) : 0);
+  SDL_RWclose(stream);
+  return file;
+}
+
+}  // namespace
+
+Bitmap Bitmap::filled(int width, int height, Color color) {
+  Bitmap bitmap{width, height, std::vector<std::uint8_t>(std::size_t{4} * width * height)};
+  if (bitmap.empty()) return bitmap;
+  bitmap.set(0, 0, color);
+  for (std::size_t i = 4; i < bitmap.bytes.size(); ++i) bitmap.bytes[i] = bitmap.bytes[i - 4];
+  return bitmap;
+}
+
+Bitmap Bitmap::decode(std::string_view file) {
+  SDL_RWops* stream = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
+  const Surface surface(stream ? IMG_Load_RW(stream, 1) : nullptr, SDL_FreeSurface);
+  return surface ? fromSurface(*surface) : Bitmap{};
+}
+
+Bitmap Bitmap::fromSurface(SDL_Surface& surface) {
+  if (surface.format->format != SDL_PIXELFORMAT_RGBA32) {
+    const Surface rgba(SDL_ConvertSurfaceFormat(&surface, SDL_PIXELFORMAT_RGBA32, 0),
+                       SDL_FreeSurface);
+    return rgba ? fromSurface(*rgba) : Bitmap{};
+  }
+  Bitmap bitmap{surface.w, surface.h, {}};
+  bitmap.bytes.reserve(std::size_t{4} * surface.w * surface.h);
+  const auto* row = static_cast<const std::uint8_t*>(surface.pixels);
+  for (int y = 0; y < surface.h; ++y, row += surface.pitch) {
+    bitmap.bytes.insert(bitmap.bytes.end(), row, row + surface.w * 4);
+  }
+  multiplyByOpacity(bitmap.bytes);
+  return bitmap;
+}
+
+bool Bitmap::opaque() const {
+  for (std::size_t i = 3; i < bytes.size(); i += 4) {
+    if (bytes[i] != 255) return false;
+  }
+  return true;
+}
+
+Color Bitmap::at(int x, int y) const {
+  if (empty()) return kTransparent;
+  const auto* pixel =
+      &bytes[4 * (std::clamp(y, 0, height - 1) * width + std::clamp(x, 0, width - 1))];
+  const float opacity = pixel[3];
+  if (opacity == 0) return kTransparent;
+  return {pixel[0] / opacity, pixel[1] / opacity, pixel[2] / opacity, opacity / 255};
+}
+
+void Bitmap::set(int x, int y, Color color) {
+  auto* pixel = &bytes.at(4 * (y * width + x));
+  pixel[0] = toByte(color.r * color.a);
+  pixel[1] = toByte(color.g * color.a);
+  pixel[2] = toByte(color.b * color.a);
+  pixel[3] = toByte(color.a);
+}
+
+std::string Bitmap::encodePng() const {
+  Bitmap plain = *this;
+  for (std::size_t i = 0; i < bytes.size(); i += 4) {
+    const unsigned opacity = bytes[i + 3];
+    if (opacity == 0 || opacity == 255) continue;
+    for (std::size_t j = i; j < i + 3; ++j)
+      plain.bytes[j] = std::min(255u, bytes[j] * 255 / opacity);
+  }
+  return encode(std::move(plain), [](SDL_Surface* surface, SDL_RWops* stream) {
+    return IMG_SavePNG_RW(surface, stream, 0);
+  });
+}
+
+std::string Bitmap::encodeJpeg() const {
+  Bitmap onWhite = *this;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    onWhite.bytes[i] = std::min(255, bytes[i] + 255 - bytes[i | 3]);
+  }
+  return encode(std::move(onWhite), [](SDL_Surface* surface, SDL_RWops* stream) {
+    return IMG_SaveJPG_RW(surface, stream, 0, kJpegQuality);
+  });
+}
+
+Outcome Bitmap::save(const Path& path) const {
+  const bool jpeg = path.name.ends_with(".jpg") || path.name.ends_with(".jpeg");
+  const std::string file = jpeg ? encodeJpeg() : encodePng();
+  if (file.empty()) return {path.name + ": the picture cannot be encoded"};
+  return gFiles->write(path, file);
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/display/color.h"
+#include "platform/system/files.h"
+
+struct SDL_Surface;
+
+/// Pixels in memory: rows from the top, four bytes to the pixel (red, green, blue, opacity), the
+/// colours multiplied by the opacity.
+struct Bitmap {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> bytes;
+
+  static Bitmap filled(int width, int height, Color color);
+  /// From the bytes of a PNG or JPEG file; empty when they are broken.
+  static Bitmap decode(std::string_view file);
+  static Bitmap fromSurface(SDL_Surface& surface);
+
+  bool empty() const { return bytes.empty(); }
+  bool opaque() const;
+
+  /// The nearest pixel, its colour not multiplied by its opacity.
+  Color at(int x, int y) const;
+  void set(int x, int y, Color color);
+
+  /// The bytes of a file; empty when it cannot be made. A JPEG shows white where nothing is.
+  std::string encodePng() const;
+  std::string encodeJpeg() const;
+  /// Writes a JPEG when the name ends in ".jpg" or ".jpeg", else a PNG.
+  [[nodiscard]] Outcome save(const Path& path) const;
+};

@@ -1,0 +1,68 @@
+#include "platform/display/pictures.h"
+
+#include <SDL_image.h>
+
+#include "platform/system/trace.h"
+
+Pictures* gPictures = nullptr;
+
+namespace {
+
+constexpr float kLongestSide = 16384;
+
+float bigEndian(std::string_view bytes) {
+  std::uint32_t number = 0;
+  for (const char byte : bytes) number = number << 8 | static_cast<std::uint8_t>(byte);
+  return static_cast<float>(number);
+}
+
+std::optional<Vec2> pngSize(std::string_view file) {
+  if (!file.starts_with("\x89PNG") || file.size() < 24) return std::nullopt;
+  return Vec2{bigEndian(file.substr(16, 4)), bigEndian(file.substr(20, 4))};
+}
+
+/// Walks the segments (0xff, kind, length) up to the frame header, which gives the size.
+std::optional<Vec2> jpegSize(std::string_view file) {
+  if (!file.starts_with("\xff\xd8")) return std::nullopt;
+  constexpr std::string_view kFrameHeaders = "\xc0\xc1\xc2";
+  for (std::size_t at = 2; at + 9 <= file.size() && file[at] == '\xff';) {
+    if (kFrameHeaders.find(file[at + 1]) != std::string_view::npos) {
+      return Vec2{bigEndian(file.substr(at + 7, 2)), bigEndian(file.substr(at + 5, 2))};
+    }
+    at += 2 + static_cast<std::size_t>(bigEndian(file.substr(at + 2, 2)));
+  }
+  return std::nullopt;
+}
+
+std::optional<Vec2> sizeOf(std::string_view file) {
+  const auto size = file.starts_with('\xff') ? jpegSize(file) : pngSize(file);
+  if (!size || !Rect{1, 1, kLongestSide, kLongestSide}.contains(*size)) return std::nullopt;
+  return size;
+}
+
+}  // namespace
+
+// The decoders are set up here because setting them up on first use is not safe on two threads.
+Pictures::Pictures(bool decodeAhead) : pDecodeAhead(decodeAhead) {
+  IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+}
+
+std::shared_ptr<Picture> Pictures::load(const Path& path) {
+  if (path.directory != Directory::Resource) return read(path);
+  auto picture = pShared[path.name].lock();
+  if (!picture) pShared[path.name] = picture = read(path);
+  return picture;
+}
+
+std::shared_ptr<Picture> Pictures::read(const Path& path) const {
+  auto file = gFiles->read(path);
+  const auto size = file ? sizeOf(*file) : std::nullopt;
+  if (!size) {
+    traceBadResource("{} picture: {}", file ? "Broken" : "Missing", path.name);
+    return nullptr;
+  }
+  auto picture = std::make_shared<Picture>(
+      *size, [bytes = std::move(*file)] { return Bitmap::decode(bytes); }, path.name);
+  if (pDecodeAhead) picture->prepare();
+  return picture;
+}

@@ -1,0 +1,104 @@
+#include "platform/input/input.h"
+
+#include "platform/display/stage.h"
+
+Input* gInput = nullptr;
+
+namespace {
+
+// Generous, because a small child's tap is slow and wobbly.
+constexpr Milliseconds kLongestTap = 800;
+constexpr float kTapWobble = 20;
+
+}  // namespace
+
+void Input::press(int finger, Vec2 position) {
+  cancel(finger);
+  if (pBlocked || (!pMultiTouch && !pFingers.empty())) return;
+  if (!gStage->contentArea().contains(position)) return;
+  pFingers[finger] = {position, position, position, gClock->now()};
+  deliver(finger, TouchPhase::Began);
+}
+
+void Input::move(int finger, Vec2 position) {
+  const auto down = pFingers.find(finger);
+  if (down == pFingers.end()) return;
+  down->second.latest = position;
+  down->second.strayed |= distance(position, down->second.start) > kTapWobble;
+}
+
+void Input::release(int finger, Vec2 position) {
+  move(finger, position);
+  deliverMove(finger);
+  const auto down = pFingers.find(finger);
+  if (down == pFingers.end()) return;
+  const bool isTap = !down->second.strayed && gClock->now() - down->second.pressedAt <= kLongestTap;
+  // Found first, so that the tap cannot land on what the release brings up.
+  const auto hits = hitsAt(position);
+  deliver(finger, TouchPhase::Ended);
+  if (pFingers.erase(finger) && isTap) deliverTap({position}, hits);
+}
+
+void Input::cancel(int finger) {
+  deliverMove(finger);
+  if (pFingers.contains(finger)) deliver(finger, TouchPhase::Cancelled);
+  pFingers.erase(finger);
+}
+
+void Input::cancelAll() {
+  while (!pFingers.empty()) cancel(pFingers.begin()->first);
+}
+
+void Input::deliverMoves() {
+  for (const auto& [id, finger] : std::map(pFingers)) deliverMove(id);
+}
+
+void Input::deliverMove(int id) {
+  const auto down = pFingers.find(id);
+  if (down == pFingers.end() || down->second.latest == down->second.delivered) return;
+  down->second.delivered = down->second.latest;
+  deliver(id, TouchPhase::Moved);
+}
+
+void Input::deliver(int id, TouchPhase phase) {
+  const Finger finger = pFingers.at(id);
+  if (pBlocked && !finger.focus) return;
+  const Touch touch{id, phase, finger.delivered, finger.start};
+  for (const auto& target : finger.focus ? std::vector{finger.focus} : hitsAt(touch.position)) {
+    if (target && target->touches().emit(touch)) return;
+    if (!pFingers.contains(id)) return;
+  }
+  pTouches.emit(touch);
+}
+
+void Input::deliverTap(const Tap& tap, const std::vector<Handle<DisplayObject>>& hits) {
+  for (const auto& target : hits) {
+    if (pBlocked || (target && target->taps().emit(tap))) return;
+  }
+  if (!pBlocked) pTaps.emit(tap);
+}
+
+std::vector<Handle<DisplayObject>> Input::hitsAt(Vec2 position) const {
+  std::vector<Handle<DisplayObject>> hits;
+  gStage->collectHits(position, hits);
+  return hits;
+}
+
+void Input::setFocus(DisplayObject& object, const Touch& touch) {
+  if (const auto down = pFingers.find(touch.id); down != pFingers.end())
+    down->second.focus = object;
+}
+
+void Input::releaseFocus(const Touch& touch) {
+  if (const auto down = pFingers.find(touch.id); down != pFingers.end()) down->second.focus = {};
+}
+
+bool Input::hasFocus(const DisplayObject& object, const Touch& touch) const {
+  const auto down = pFingers.find(touch.id);
+  return down != pFingers.end() && down->second.focus.get() == &object;
+}
+
+bool Input::hasFocus(const DisplayObject& object) const {
+  return std::ranges::any_of(pFingers,
+                             [&](const auto& f) { return f.second.focus.get() == &object; });
+}

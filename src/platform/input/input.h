@@ -1,0 +1,89 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/display/displayobject.h"
+#include "platform/input/touch.h"
+
+enum class Key { Back, Enter, Tab, Backspace, Delete, Left, Right, Up, Down, Home, End, Other };
+enum class KeyPhase { Down, Up };
+
+struct KeyEvent {
+  Key key;
+  KeyPhase phase;
+};
+
+/// Delivers touches, taps and keys.
+///
+/// Touches and taps are separate streams. An event goes to the objects under the finger, topmost
+/// first and each group after what is inside it, and last to the screen-wide listeners, until one
+/// of them consumes it. Every phase is hit-tested anew, unless an object has the touch's focus:
+/// then it goes to that object alone, wherever the finger is.
+class Input {
+ public:
+  // What the window, or a test, reports. Positions are in content coordinates.
+
+  void press(int finger, Vec2 position);
+  /// Moves are gathered, and delivered at the next step or before the release.
+  void move(int finger, Vec2 position);
+  void release(int finger, Vec2 position);
+  void cancel(int finger);
+  void cancelAll();
+  /// True when a listener consumed it.
+  bool key(KeyEvent event) { return pKeys.emit(event); }
+  void type(const std::string& text) { pTyping.emit(text); }
+  void deliverMoves();
+
+  // What the app uses.
+
+  Signal<bool(const Touch&)>& touches() { return pTouches; }
+  Signal<bool(const Tap&)>& taps() { return pTaps; }
+  Signal<bool(const KeyEvent&)>& keys() { return pKeys; }
+  /// Characters typed, in UTF-8.
+  Signal<void(const std::string&)>& typing() { return pTyping; }
+
+  /// Sends the rest of a touch to `object`, which need not have seen it begin. The focus ends by
+  /// itself after the touch's last phase, and when the object is removed.
+  void setFocus(DisplayObject& object, const Touch& touch);
+  void releaseFocus(const Touch& touch);
+  bool hasFocus(const DisplayObject& object, const Touch& touch) const;
+  /// Whether any touch is focused on the object.
+  bool hasFocus(const DisplayObject& object) const;
+
+  /// While it is off, as at first, a second finger is ignored.
+  void setMultiTouch(bool on) { pMultiTouch = on; }
+
+  /// While input is blocked no touch begins, and only touches with a focus go on.
+  void setBlocked(bool blocked) { pBlocked = blocked; }
+  /// Forgets the fingers that are down, telling nobody. They count again once they are lifted.
+  void abandonTouches() { pFingers.clear(); }
+
+  /// What a touch at that point would be offered to, in order.
+  std::vector<Handle<DisplayObject>> hitsAt(Vec2 position) const;
+
+ private:
+  struct Finger {
+    Vec2 start;
+    Vec2 delivered;
+    Vec2 latest;
+    Milliseconds pressedAt = 0;
+    bool strayed = false;
+    Handle<DisplayObject> focus;
+  };
+
+  void deliverMove(int id);
+  void deliver(int id, TouchPhase phase);
+  void deliverTap(const Tap& tap, const std::vector<Handle<DisplayObject>>& hits);
+
+  std::map<int, Finger> pFingers;
+  bool pMultiTouch = false;
+  bool pBlocked = false;
+  Signal<bool(const Touch&)> pTouches;
+  Signal<bool(const Tap&)> pTaps;
+  Signal<bool(const KeyEvent&)> pKeys;
+  Signal<void(const std::string&)> pTyping;
+};
+
+extern Input* gInput;

@@ -1,0 +1,68 @@
+#include "platform/platform.h"
+
+#include <utility>
+
+#include "platform/audio/audio.h"
+#include "platform/display/fonts.h"
+#include "platform/display/pictures.h"
+#include "platform/display/stage.h"
+#include "platform/input/accelerometer.h"
+#include "platform/input/input.h"
+#include "platform/render/screen.h"
+#include "platform/scene/scenemanager.h"
+#include "platform/system/random.h"
+#include "platform/system/service.h"
+
+struct Platform::Services {
+  const PlatformOptions options;
+
+  Service<Tracer> tracer{gTracer, options.traceObserver};
+  Service<Files> files{gFiles, options.directories};
+  Service<Device> device{gDevice, options.device};
+  Service<Random> random{gRandom, options.seed};
+  Service<Clock> clock{gClock};
+  Service<Tweens> tweens{gTweens};
+  Service<Audio> audio{gAudio, options.audioOutput};
+  Service<Pictures> pictures{gPictures, options.decodeAhead};
+  Service<Fonts> fonts{gFonts, options.defaultFont};
+  Service<Screen> screen{gScreen, options.device.pixelWidth, options.device.pixelHeight,
+                         options.window};
+  Service<Input> input{gInput};
+  Service<Accelerometer> accelerometer{gAccelerometer};
+  Service<Stage> stage{gStage, screen->viewport().contentSize, screen->viewport().pixelsPerUnit()};
+  Service<SceneManager> scenes{gScenes};
+};
+
+Platform::Platform(PlatformOptions options)
+    : pServices(std::make_unique<Services>(std::move(options))) {}
+
+Platform::~Platform() {
+  gScenes->clear();
+  gStage->removeChildren();
+  gStage->freeRemoved();
+}
+
+void Platform::step() {
+  gInput->deliverMoves();
+  gClock->advance();
+  gAccelerometer->step();
+  gAudio->step();
+  gClock->fireTimers();
+  gTweens->step();
+  gClock->frames().emit();
+  gStage->freeRemoved();
+}
+
+void Platform::suspend() {
+  if (std::exchange(pSuspended, true)) return;
+  gInput->cancelAll();
+  gAudio->setSuspended(true);
+  gDevice->systemEvents().emit(SystemEvent::Suspend);
+}
+
+void Platform::resume() {
+  if (!std::exchange(pSuspended, false)) return;
+  gAudio->setSuspended(false);
+  gScreen->invalidate();
+  gDevice->systemEvents().emit(SystemEvent::Resume);
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/display/bitmap.h"
+#include "platform/render/drawlist.h"
+#include "platform/render/viewport.h"
+
+class DisplayObject;
+class Renderer;
+class Window;
+
+/// Turns the display list into pixels, for the window and for captures.
+class Screen {
+ public:
+  /// Without a window, a hidden one is opened when pixels are first asked for.
+  Screen(int pixelWidth, int pixelHeight, Window* window);
+  ~Screen();
+
+  const Viewport& viewport() const { return pViewport; }
+  /// The content area keeps its size in units, and is fitted into the new size.
+  void resize(int pixelWidth, int pixelHeight);
+
+  /// Draws the stage to the window, unless that would change nothing. True when it drew.
+  bool present();
+  /// Makes the next `present` draw, because the window has lost what it showed.
+  void invalidate() { pPresented = {}; }
+
+  /// The whole window as it would look now, black bars included.
+  Bitmap screenshot();
+
+  // Captures are as fine as the screen, and need not lie on it. Areas are in content coordinates.
+
+  /// All that the stage shows in an area.
+  Bitmap capture(const Rect& area);
+  /// One object by itself, on transparency: all of its content bounds, or only an area.
+  Bitmap capture(const DisplayObject& object);
+  Bitmap capture(const DisplayObject& object, const Rect& area);
+
+ private:
+  DrawList stageList() const;
+  Bitmap pixelsOf(const DrawList& list);
+  Renderer& renderer();
+
+  Viewport pViewport;
+  Window* pWindow;
+  std::unique_ptr<Window> pHiddenWindow;
+  std::unique_ptr<Renderer> pRenderer;
+  DrawList pPresented;
+};
+
+extern Screen* gScreen;

@@ -1,0 +1,164 @@
+#include "platform/system/files.h"
+
+#include <fcntl.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "platform/system/trace.h"
+
+namespace fs = std::filesystem;
+
+Files* gFiles = nullptr;
+
+namespace {
+
+bool staysInside(const std::string& name) {
+  if (name.starts_with('/') || name.find('\0') != std::string::npos) return false;
+  const fs::path normal = fs::path(name).lexically_normal();
+  return normal.empty() || *normal.begin() != "..";
+}
+
+Outcome refused(const Path& path) { return {path.name + ": not a place that can be written"}; }
+
+Outcome outcomeOf(bool succeeded, const Path& path) {
+  if (succeeded) return {};
+  return {path.name + ": " + std::strerror(errno)};
+}
+
+bool writeAll(int file, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(file, bytes.data(), bytes.size());
+    if (written < 0 && errno != EINTR) return false;
+    if (written > 0) bytes.remove_prefix(written);
+  }
+  return true;
+}
+
+void flushFolder(const fs::path& folder) {
+  const int file = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (file < 0) return;
+  ::fsync(file);
+  ::close(file);
+}
+
+}  // namespace
+
+Files::Files(DirectoryRoots roots) : pRoots(std::move(roots)) {
+  for (const Directory directory : {Directory::Documents, Directory::Temporary}) {
+    if (const Outcome made = makeFolder({"", directory}); !made) trace("{}", *made.error);
+  }
+}
+
+std::optional<std::string> Files::locate(const Path& path) const {
+  if (!staysInside(path.name)) return std::nullopt;
+  if (path.directory == Directory::Documents) return pRoots.documents + "/" + path.name;
+  if (path.directory == Directory::Temporary) return pRoots.temporary + "/" + path.name;
+  for (const std::string& root : pRoots.resources) {
+    std::string place = root + "/" + path.name;
+    if (::access(place.c_str(), F_OK) == 0) return place;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> Files::locateWritable(const Path& path) const {
+  return path.directory == Directory::Resource ? std::nullopt : locate(path);
+}
+
+bool Files::exists(const Path& path) const {
+  const auto place = locate(path);
+  std::error_code ignored;
+  return place && fs::is_regular_file(*place, ignored);
+}
+
+std::optional<std::string> Files::read(const Path& path) const {
+  if (!exists(path)) return std::nullopt;
+  const std::ifstream file(*locate(path), std::ios::binary);
+  if (!file) return std::nullopt;
+  std::ostringstream bytes;
+  bytes << file.rdbuf();
+  return std::move(bytes).str();
+}
+
+std::vector<std::string> Files::list(const Path& folder) const {
+  const auto found = locate(folder);
+  if (!found) return {};
+  std::vector<std::string> places{*found};
+  if (folder.directory == Directory::Resource) {
+    for (const std::string& root : pRoots.resources) places.push_back(root + "/" + folder.name);
+  }
+  std::set<std::string> names;
+  for (const std::string& place : places) {
+    std::error_code ignored;
+    for (const auto& entry : fs::directory_iterator(place, ignored)) {
+      names.insert(entry.path().filename());
+    }
+  }
+  return {names.begin(), names.end()};
+}
+
+Outcome Files::write(const Path& path, std::string_view bytes) const {
+  const auto place = locateWritable(path);
+  if (!place) return refused(path);
+  // The draft's name shares nothing with the file's, so that one left behind by a kill is never
+  // taken for the real thing.
+  const fs::path folder = fs::path(*place).parent_path();
+  std::string draft = folder / ".draft-XXXXXX";
+  const int file = ::mkostemp(draft.data(), O_CLOEXEC);
+  if (file < 0) return outcomeOf(false, path);
+  const bool written = writeAll(file, bytes) && ::fsync(file) == 0;
+  const Outcome outcome = outcomeOf(written && ::rename(draft.c_str(), place->c_str()) == 0, path);
+  ::close(file);
+  if (outcome) {
+    flushFolder(folder);
+  } else {
+    ::unlink(draft.c_str());
+  }
+  return outcome;
+}
+
+Outcome Files::makeFolder(const Path& folder) const {
+  const auto place = locateWritable(folder);
+  if (!place) return refused(folder);
+  std::error_code error;
+  fs::create_directories(*place, error);
+  return error ? Outcome{*place + ": " + error.message()} : Outcome{};
+}
+
+Outcome Files::rename(const Path& from, const Path& to) const {
+  const auto source = locateWritable(from);
+  const auto target = locateWritable(to);
+  if (!source || !target) return refused(source ? to : from);
+  return outcomeOf(::rename(source->c_str(), target->c_str()) == 0, from);
+}
+
+Outcome Files::remove(const Path& path) const {
+  const auto place = locateWritable(path);
+  return place ? outcomeOf(::unlink(place->c_str()) == 0, path) : refused(path);
+}
+
+Outcome Files::setAside(const Path& path) const {
+  std::string name = path.name.substr(path.folder().name.size());
+  std::ranges::replace(name, '.', '-');
+  for (int number = 1;; ++number) {
+    const Path aside = path.folder() + fmt::format("damaged-{}-{}", name, number);
+    if (exists(aside)) continue;
+    trace("{} is damaged; setting it aside as {}", path.name, aside.name);
+    return rename(path, aside);
+  }
+}
+
+Outcome Files::excludeFromBackup(const Path& path) const {
+  const auto place = locateWritable(path);
+  if (!place) return refused(path);
+  constexpr std::string_view kNo = "false";
+  return outcomeOf(
+      ::setxattr(place->c_str(), "user.xdg.robots.backup", kNo.data(), kNo.size(), 0) == 0, path);
+}

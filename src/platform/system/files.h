@@ -1,0 +1,60 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/system/path.h"
+
+/// How an operation ended: true, or false with the reason.
+struct Outcome {
+  std::optional<std::string> error;
+
+  explicit operator bool() const { return !error; }
+};
+
+/// Where the app's directories lie on the machine.
+struct DirectoryRoots {
+  /// Searched in order, so an earlier one can stand in for files of a later one.
+  std::vector<std::string> resources;
+  std::string documents;
+  std::string temporary;
+};
+
+/// All access to files. A name that would lead out of its directory names nothing, and the
+/// resource directory cannot be changed.
+class Files {
+ public:
+  explicit Files(DirectoryRoots roots);
+
+  /// The file's place on the machine, for libraries and programs that open it themselves.
+  std::optional<std::string> locate(const Path& path) const;
+
+  /// Whether there is a plain file of that name.
+  bool exists(const Path& path) const;
+  std::optional<std::string> read(const Path& path) const;
+  /// The names in a folder, sorted.
+  std::vector<std::string> list(const Path& folder) const;
+
+  /// Replaces the file whole or not at all, even if the power fails. Its folder must exist.
+  [[nodiscard]] Outcome write(const Path& path, std::string_view bytes) const;
+  [[nodiscard]] Outcome makeFolder(const Path& folder) const;
+  /// Replaces `to` if it exists.
+  [[nodiscard]] Outcome rename(const Path& from, const Path& to) const;
+  Outcome remove(const Path& path) const;
+
+  /// Moves a damaged file out of the way, to "damaged-<its name, without dots>-<number>", where
+  /// nothing reads or overwrites it.
+  Outcome setAside(const Path& path) const;
+
+  /// Asks backup programs to pass over the file, since it can be fetched again.
+  Outcome excludeFromBackup(const Path& path) const;
+
+ private:
+  std::optional<std::string> locateWritable(const Path& path) const;
+
+  DirectoryRoots pRoots;
+};
+
+extern Files* gFiles;

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string>
+
+#include "platform/system/files.h"
+
+using Json = nlohmann::json;
+
+/// The object or array that a JSON file holds; none when the file is missing or damaged.
+std::optional<Json> loadTable(const Path& path);
+
+/// The object that the app saved earlier; an empty one when there is none.
+/// A damaged file is set aside, so that the next save does not destroy what is left of it.
+Json loadSavedTable(const Path& path);
+
+/// Writes the file whole. A failure is also traced.
+Outcome saveTable(const Json& table, const Path& path);
+
+// Members read leniently: one of the wrong type or range counts as absent, as does any member of
+// something that is not an object.
+
+/// The member, or a null value.
+const Json& memberOf(const Json& table, const std::string& key);
+std::optional<float> numberOf(const Json& table, const std::string& key);
+std::optional<int> integerOf(const Json& table, const std::string& key, int lowest, int highest);
+std::optional<std::string> textOf(const Json& table, const std::string& key);

@@ -1,0 +1,29 @@
+#include "thisbuild.h"
+
+#include <filesystem>
+
+#include "buildoptions.h"
+#include "platform/desktop/machine.h"
+
+BuildSettings thisBuild() {
+  return {.platform = POMPOM_PLATFORM,
+          .availableLanguages = std::initializer_list<std::string>{POMPOM_LANGUAGES},
+          .debugMode = POMPOM_DEBUG,
+          .editingMode = POMPOM_EDITING,
+          .analyticsEnabled = POMPOM_ANALYTICS,
+          .cameraEnabled = POMPOM_CAMERA,
+          .disableAds = POMPOM_DISABLE_ADS,
+          .bundleId = POMPOM_BUNDLE_ID,
+          .iosAppId = POMPOM_IOS_APP_ID,
+          .iosDeveloperId = POMPOM_IOS_DEVELOPER_ID,
+          .developerName = POMPOM_DEVELOPER_NAME,
+          .marketingUrl = POMPOM_MARKETING_URL,
+          .webSite = POMPOM_WEB_SITE,
+          .supportAddress = POMPOM_SUPPORT_ADDRESS,
+          .debugDevice = POMPOM_DEBUG_DEVICE,
+          .playerDevice = POMPOM_PLAYER_DEVICE};
+}
+
+std::string resourceFolder() {
+  return std::filesystem::path(programFolder()).parent_path() / "content";
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/display/color.h"
+#include "platform/display/geometry.h"
+
+/// One element of an XML document: a name, attributes in order, children in order, and its text.
+///
+/// Nodes are always held by `shared_ptr`, so whatever is built from an element can keep it with
+/// `shared_from_this`, even after the document has been replaced.
+class XmlNode : public std::enable_shared_from_this<XmlNode> {
+ public:
+  struct Property {
+    std::string name;
+    std::string value;
+  };
+
+  static std::shared_ptr<XmlNode> newNode(std::string name);
+  /// Frees a tree of any depth without recursion.
+  ~XmlNode();
+  /// A copy of the whole subtree.
+  std::shared_ptr<XmlNode> clone() const;
+
+  const std::string& name() const { return pName; }
+  void setName(std::string name) { pName = std::move(name); }
+
+  /// The element's own text, untrimmed; none when it holds nothing but whitespace.
+  const std::optional<std::string>& value() const { return pValue; }
+  void setValue(std::optional<std::string> value) { pValue = std::move(value); }
+
+  // Children.
+
+  const std::vector<std::shared_ptr<XmlNode>>& children() const { return pChildren; }
+  std::size_t numChildren() const { return pChildren.size(); }
+  /// The first child of that name, or null.
+  XmlNode* child(std::string_view name) const;
+  /// The children of that name in document order, be they none, one or many.
+  std::vector<XmlNode*> children(std::string_view name) const;
+  /// The same inside the child `list`, as in `listed("pages", "page")`; none without that child.
+  std::vector<XmlNode*> listed(std::string_view list, std::string_view name) const;
+  /// The value of the first child of that name.
+  std::optional<std::string> childValue(std::string_view name) const;
+
+  XmlNode& addChild(std::shared_ptr<XmlNode> child);
+  /// A node that is not a child changes nothing.
+  void removeChild(const XmlNode& child);
+
+  // Attributes. One that does not read as what is asked for counts as absent.
+
+  const std::vector<Property>& properties() const { return pProperties; }
+  std::size_t numProperties() const { return pProperties.size(); }
+  std::optional<std::string> attribute(std::string_view name) const;
+  std::string attribute(std::string_view name, std::string_view fallback) const;
+  std::optional<float> number(std::string_view name) const;
+  float number(std::string_view name, float fallback) const;
+  /// A number without its fraction.
+  std::optional<int> integer(std::string_view name) const;
+  int integer(std::string_view name, int fallback) const;
+  /// Whether the attribute reads as the number 1.
+  bool flag(std::string_view name) const;
+  std::optional<Color> color(std::string_view name) const;
+  /// `left` and `top`, each 0 when absent.
+  Vec2 position() const;
+  /// `width` and `height`, each 0 when absent.
+  Vec2 size() const;
+
+  /// Appends the attribute; one that is there already changes in place.
+  void addProperty(std::string_view name, std::string value);
+  /// The number is written in its shortest decimal form.
+  void addProperty(std::string_view name, double value);
+  void removeProperty(std::string_view name);
+
+ private:
+  std::string pName;
+  std::optional<std::string> pValue;
+  std::vector<Property> pProperties;
+  std::vector<std::shared_ptr<XmlNode>> pChildren;
+};
+
+/// The decimal number that a whole text spells, blanks around it aside. Anything beyond a billion
+/// either way is none, so the result is finite and fits an `int`.
+std::optional<float> toNumber(std::string_view text);

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "platform/system/files.h"
+#include "util/xmlnode.h"
+
+/// A document with a stray end tag or an unclosed element.
+class XmlError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+/// Reads and writes the small part of XML that our files use. Declarations and comments are not
+/// markup to it, but text. A *document node* is a nameless node around the document element.
+class XmlParser {
+ public:
+  /// The document node. Throws `XmlError`.
+  static std::shared_ptr<XmlNode> ParseXmlText(std::string_view text);
+  /// The document node, or null, with a trace line, when the file cannot be read.
+  /// Throws `XmlError`.
+  static std::shared_ptr<XmlNode> loadFile(const Path& file);
+  /// The document element of a file that ships with the app or a book. When it is missing or
+  /// malformed, or the element is not called `name`, this gives null and traces a bad resource.
+  static std::shared_ptr<XmlNode> loadElement(const Path& file, std::string_view name);
+
+  /// A failure is also traced.
+  static Outcome saveFile(std::string_view text, const Path& file);
+  static Outcome saveXMLToFile(const XmlNode& node, const Path& file);
+
+  /// An element and all inside it as a document, which reads back as the same tree.
+  static std::string toString(const XmlNode& node);
+  /// Replaces entities and character references.
+  static std::string FromXmlString(std::string_view text);
+};

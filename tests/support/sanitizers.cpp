@@ -1,0 +1,9 @@
+#ifdef __SANITIZE_ADDRESS__
+
+// Mesa is unloaded with the last window, after which all that it still holds would read as leaked.
+extern "C" int dlclose(void*) { return 0; }
+
+extern "C" const char* __asan_default_options() { return "handle_abort=1"; }
+extern "C" const char* __ubsan_default_options() { return "print_stacktrace=1"; }
+
+#endif
