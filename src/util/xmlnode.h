@@ -85,3 +85,6 @@ class XmlNode : public std::enable_shared_from_this<XmlNode> {
 /// The decimal number that a whole text spells, blanks around it aside. Anything beyond a billion
 /// either way is none, so the result is finite and fits an `int`.
 std::optional<float> toNumber(std::string_view text);
+
+/// The colour that six hexadecimal digits spell; number signs are ignored.
+std::optional<Color> toColor(std::string_view text);

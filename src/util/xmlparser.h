@@ -24,8 +24,9 @@ class XmlParser {
   /// Throws `XmlError`.
   static std::shared_ptr<XmlNode> loadFile(const Path& file);
   /// The document element of a file that ships with the app or a book. When it is missing or
-  /// malformed, or the element is not called `name`, this gives null and traces a bad resource.
-  static std::shared_ptr<XmlNode> loadElement(const Path& file, std::string_view name);
+  /// malformed, or is not called `name` though one is given, this gives null and traces a bad
+  /// resource.
+  static std::shared_ptr<XmlNode> loadElement(const Path& file, std::string_view name = {});
 
   /// A failure is also traced.
   static Outcome saveFile(std::string_view text, const Path& file);

@@ -1,0 +1,142 @@
+#include "util/xmlnode.h"
+
+#include <fmt/core.h>
+
+#include <charconv>
+
+std::shared_ptr<XmlNode> XmlNode::newNode(std::string name) {
+  auto node = std::make_shared<XmlNode>();
+  node->pName = std::move(name);
+  return node;
+}
+
+XmlNode::~XmlNode() {
+  while (!pChildren.empty()) {
+    const auto child = std::move(pChildren.back());
+    pChildren.pop_back();
+    if (child.use_count() > 1) continue;
+    std::ranges::move(child->pChildren, std::back_inserter(pChildren));
+    child->pChildren.clear();
+  }
+}
+
+std::shared_ptr<XmlNode> XmlNode::clone() const {
+  auto root = std::make_shared<XmlNode>(*this);
+  for (std::vector<XmlNode*> shallow{root.get()}; !shallow.empty();) {
+    XmlNode* node = shallow.back();
+    shallow.pop_back();
+    for (auto& child : node->pChildren) {
+      child = std::make_shared<XmlNode>(*child);
+      shallow.push_back(child.get());
+    }
+  }
+  return root;
+}
+
+XmlNode* XmlNode::child(std::string_view name) const {
+  const auto found = std::ranges::find(pChildren, name, &XmlNode::pName);
+  return found == pChildren.end() ? nullptr : found->get();
+}
+
+std::vector<XmlNode*> XmlNode::children(std::string_view name) const {
+  std::vector<XmlNode*> named;
+  for (const auto& node : pChildren) {
+    if (node->pName == name) named.push_back(node.get());
+  }
+  return named;
+}
+
+std::vector<XmlNode*> XmlNode::listed(std::string_view list, std::string_view name) const {
+  const XmlNode* holder = child(list);
+  return holder ? holder->children(name) : std::vector<XmlNode*>{};
+}
+
+std::optional<std::string> XmlNode::childValue(std::string_view name) const {
+  const XmlNode* node = child(name);
+  return node ? node->pValue : std::nullopt;
+}
+
+XmlNode& XmlNode::addChild(std::shared_ptr<XmlNode> child) {
+  return *pChildren.emplace_back(std::move(child));
+}
+
+void XmlNode::removeChild(const XmlNode& child) {
+  std::erase_if(pChildren, [&](const auto& node) { return node.get() == &child; });
+}
+
+std::optional<std::string> XmlNode::attribute(std::string_view name) const {
+  const auto found = std::ranges::find(pProperties, name, &Property::name);
+  return found == pProperties.end() ? std::nullopt : std::optional(found->value);
+}
+
+std::string XmlNode::attribute(std::string_view name, std::string_view fallback) const {
+  return attribute(name).value_or(std::string(fallback));
+}
+
+std::optional<float> XmlNode::number(std::string_view name) const {
+  return toNumber(attribute(name, ""));
+}
+
+float XmlNode::number(std::string_view name, float fallback) const {
+  return number(name).value_or(fallback);
+}
+
+std::optional<int> XmlNode::integer(std::string_view name) const {
+  const auto value = number(name);
+  return value ? std::optional(static_cast<int>(*value)) : std::nullopt;
+}
+
+int XmlNode::integer(std::string_view name, int fallback) const {
+  return integer(name).value_or(fallback);
+}
+
+bool XmlNode::flag(std::string_view name) const { return number(name) == 1; }
+
+std::optional<Color> XmlNode::color(std::string_view name) const {
+  return toColor(attribute(name, ""));
+}
+
+Vec2 XmlNode::position() const { return {number("left", 0), number("top", 0)}; }
+
+Vec2 XmlNode::size() const { return {number("width", 0), number("height", 0)}; }
+
+void XmlNode::addProperty(std::string_view name, std::string value) {
+  const auto found = std::ranges::find(pProperties, name, &Property::name);
+  if (found == pProperties.end()) {
+    pProperties.push_back({std::string(name), std::move(value)});
+  } else {
+    found->value = std::move(value);
+  }
+}
+
+void XmlNode::addProperty(std::string_view name, double value) {
+  // Most numbers come from floats, where 0.1 would otherwise be written as 0.10000000149012.
+  const bool isFloat = std::abs(value) < 1e7 && static_cast<float>(value) == value;
+  addProperty(
+      name, isFloat ? fmt::format("{}", static_cast<float>(value)) : fmt::format("{:.14g}", value));
+}
+
+void XmlNode::removeProperty(std::string_view name) {
+  std::erase_if(pProperties, [&](const Property& property) { return property.name == name; });
+}
+
+std::optional<float> toNumber(std::string_view text) {
+  constexpr std::string_view kBlanks = " \t\r\n";
+  text = text.substr(0, text.find_last_not_of(kBlanks) + 1);
+  text.remove_prefix(std::min(text.find_first_not_of(kBlanks), text.size()));
+  if (text.starts_with('+') && !text.starts_with("+-")) text.remove_prefix(1);
+  float number = 0;
+  const auto [end, error] = std::from_chars(text.begin(), text.end(), number);
+  if (error != std::errc() || end != text.end() || !(std::abs(number) <= 1e9f)) return std::nullopt;
+  return number;
+}
+
+std::optional<Color> toColor(std::string_view text) {
+  std::string digits(text);
+  std::erase(digits, '#');
+  std::uint32_t rgb = 0;
+  const char* end = digits.data() + digits.size();
+  if (digits.size() != 6 || std::from_chars(digits.data(), end, rgb, 16).ptr != end)
+    return std::nullopt;
+  return Color::hex(rgb);
+}
