@@ -1,20 +1,119 @@
 #include "app.h"
 
+#include "core/booksystem/bookmanager.h"
+#include "core/booksystem/codeanimationsmanager.h"
+#include "core/booksystem/config.h"
+#include "core/booksystem/progressmanager.h"
+#include "core/booksystem/soundhandlers.h"
+#include "core/booksystem/soundmanager.h"
+#include "core/designarea.h"
+#include "core/navigation.h"
+#include "core/purchases/library.h"
+#include "core/storelinks.h"
+#include "games.h"
 #include "platform/display/stage.h"
-#include "platform/scene/scenemanager.h"
+#include "platform/system/device.h"
+#include "platform/system/random.h"
+#include "platform/system/service.h"
+#include "platform/system/trace.h"
+#include "scenes/puzzlegame/userdata/puzzlesdata.h"
+#include "scenes/shellstate.h"
 #include "screens.h"
+#include "util/localize.h"
+#include "util/tablehelper.h"
 
+namespace {
+
+constexpr Color kCream = Color::hex(0xfff6e6);
+
+constexpr std::pair<const char*, const char*> kPacks[] = {
+    {"paint", "Paint and Color"},
+    {"maths", "Math Games"},
+    {"direction", "Direction and Space Games"},
+    {"music", "Music Games"},
+    {"memory", "Memory Games"},
+    {"dressup", "Dress up"},
+    {"games", "Arcade Games"}};
+
+bool isThisDevice(const std::string& id) { return !id.empty() && id == gDevice->info.id; }
+
+void prepareScreen() {
+  gDevice->keepAwake = true;
+  gDevice->statusBarHidden = true;
+  gStage->background = kCream;
+  drawSideBars();
+}
+
+void loadServices() {
+  gPuzzlesData->loadFile();
+  gConfig->init();
+  gLibrary->load();
+  for (const auto& [id, name] : kPacks) gLibrary->add(id, name);
+  gUsersManager->load();
+  gProgressManager->load();
+  useConfiguredLanguage();
+  _->init();
+  gSoundManager->init();
+  gSoundManager->preload("maintheme", "resource/sound/maintheme.mp3");
+  gSoundManager->preload("endgame", "resource/sound/endgamemusic.mp3");
+}
+
+/// A child who comes back to the app finds the town, not the middle of a game.
+void onSystemEvent(SystemEvent event) {
+  const std::string scene = gScenes->sceneName();
+  trace("System event in {}", scene);
+  if (event != SystemEvent::Suspend) return;
+  if (scene == scenes::kPuzzle) {
+    gScenes->gotoScene(scenes::kChoosePuzzle);
+  } else if (scene != scenes::kMainMenu && scene.find("users") == std::string::npos) {
+    gScenes->gotoScene(scenes::kMainMenu);
+  }
+}
+
+}  // namespace
+
+/// Built from the top down, and ended from the bottom up.
 struct App::Services {
   const BuildSettings settings;
+
+  Service<PuzzlesData> puzzlesData{gPuzzlesData};
+  Service<TableHelper> tableHelper{th};
+  Service<Config> config{gConfig, settings};
+  Service<Library> library{gLibrary};
+  Service<UsersManager> users{gUsersManager};
+  Service<ProgressManager> progress{gProgressManager};
+  Service<Localize> localizer{_, gConfig->getTextLanguage()};
+  Service<CodeAnimationManager> codeAnimations{gCodeAnimationsManager};
+  Service<SoundManager> sounds{gSoundManager};
+  Service<SoundHandlers> interfaceSounds{gSoundHandlers};
+  Service<GameModules> games{gGameModules, allGames()};
+  Service<BookManager> books{gBookManager};
+  Scope scope;
 };
 
 App::App(const BuildSettings& settings) : pServices(std::make_unique<Services>(settings)) {
+  if (isThisDevice(settings.debugDevice)) gConfig->pDebugMode = true;
+  if (isThisDevice(settings.playerDevice)) gConfig->pEditingMode = false;
+  gTracer->setPrinting(gConfig->pDebugMode);
+
+  prepareScreen();
+  // The first numbers after a seed from the clock are thrown away.
+  for (int i = 0; i < 2; ++i) gRandom->fraction();
+  loadServices();
+  setStoreLinks(settings);
+  resetShellState();
+  gBackTo = {};
   defineScenes();
+  pServices->scope.listen(gDevice->systemEvents(), onSystemEvent);
 }
 
+// The scenes use the services, so they go first.
 App::~App() {
   gScenes->clear();
   gStage->freeRemoved();
 }
 
-void App::start() {}
+void App::start() {
+  const bool skipsTitle = isThisDevice(pServices->settings.debugDevice);
+  gScenes->gotoScene(skipsTitle ? scenes::kMainMenu : scenes::kBuildInItems, kSceneFade);
+}

@@ -1,7 +1,84 @@
 #include "screens.h"
 
-void defineScenes() {}
+#include "core/booksystem/bookmanager.h"
+#include "core/booksystem/scenes/bookscene.h"
+#include "core/booksystem/scenes/loading.h"
+#include "core/navigation.h"
+#include "platform/display/stage.h"
+#include "util/xmlparser.h"
 
-std::vector<std::string> screenNames() { return {}; }
+namespace {
 
-bool openScreen(const std::string&) { return false; }
+template <class T>
+std::unique_ptr<Scene> make() {
+  return std::make_unique<T>();
+}
+
+struct SceneType {
+  const char* name;
+  std::unique_ptr<Scene> (*make)();
+};
+
+const SceneType kScenes[] = {
+    {scenes::kLoading, make<Loading>},
+    {scenes::kBookScene, make<BookScene>},
+};
+
+/// A way to open a scene by itself, for `--open` and the tools.
+struct Showcase {
+  /// The scene's name. To show one scene in several ways, add "#" and a word.
+  std::string name;
+  SceneParams params;
+  /// For an overlay: the screen that it opens over.
+  std::string over;
+};
+
+/// The scenes of books are not listed: they are found in the books.
+const std::vector<Showcase> kShowcases = {};
+
+void openShowcase(const Showcase& showcase) {
+  const std::string scene = showcase.name.substr(0, showcase.name.find('#'));
+  if (showcase.over.empty()) return gScenes->gotoScene(scene, kAtOnce, showcase.params);
+  const auto waiting = std::make_shared<Ticket>();
+  *waiting = gStage->scope().listen(gScenes->entered(), [=](const std::string& entered) {
+    if (entered == scenes::kLoading) return;
+    waiting->cancel();
+    gScenes->showOverlay(scene, kAtOnce, showcase.params);
+  });
+  if (!openScreen(showcase.over)) waiting->cancel();
+}
+
+}  // namespace
+
+void defineScenes() {
+  for (const SceneType& type : kScenes) gScenes->define(type.name, type.make);
+}
+
+std::vector<std::string> screenNames() {
+  std::vector<std::string> names;
+  for (const Showcase& showcase : kShowcases) names.push_back(showcase.name);
+  for (const std::string& bookId : gFiles->list("books/")) {
+    const Path file = "books/" + bookId + "/" + BookManager::kFileName;
+    const auto book = gFiles->exists(file) ? XmlParser::loadElement(file, "book") : nullptr;
+    if (!book) continue;
+    for (const XmlNode* scene : book->listed("scenes", "scene")) {
+      names.push_back(bookId + "/" + scene->attribute("id", ""));
+    }
+  }
+  return names;
+}
+
+bool openScreen(const std::string& name) {
+  if (const auto found = std::ranges::find(kShowcases, name, &Showcase::name);
+      found != kShowcases.end()) {
+    openShowcase(*found);
+    return true;
+  }
+  const std::size_t slash = name.find('/');
+  if (slash == std::string::npos) return false;
+  const std::string sceneId = name.substr(slash + 1);
+  gBackTo = {name.substr(0, slash)};
+  gBookManager->loadBook(gBackTo.bookId);
+  gBookManager->gotoScene(sceneId);
+  return gBookManager->getSceneById(sceneId) != nullptr;
+}

@@ -189,6 +189,18 @@ std::shared_ptr<XmlNode> XmlParser::loadElement(const Path& file, std::string_vi
   return nullptr;
 }
 
+std::shared_ptr<XmlNode> XmlParser::loadSavedElement(const Path& file, std::string_view name) {
+  if (!gFiles->exists(file)) return nullptr;
+  try {
+    const auto document = loadFile(file);
+    if (XmlNode* root = document ? document->child(name) : nullptr) return root->shared_from_this();
+  } catch (const XmlError& error) {
+    trace("{}", error.what());
+  }
+  gFiles->setAside(file);
+  return nullptr;
+}
+
 Outcome XmlParser::saveFile(std::string_view text, const Path& file) {
   Outcome written = gFiles->write(file, text);
   if (!written) trace("Cannot save {}", *written.error);

@@ -28,6 +28,10 @@ class XmlParser {
   /// resource.
   static std::shared_ptr<XmlNode> loadElement(const Path& file, std::string_view name = {});
 
+  /// The document element of a file that the app saved earlier, or null. A damaged file is set
+  /// aside, so that the next save does not destroy what is left of it.
+  static std::shared_ptr<XmlNode> loadSavedElement(const Path& file, std::string_view name);
+
   /// A failure is also traced.
   static Outcome saveFile(std::string_view text, const Path& file);
   static Outcome saveXMLToFile(const XmlNode& node, const Path& file);

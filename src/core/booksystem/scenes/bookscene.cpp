@@ -1,0 +1,150 @@
+#include "core/booksystem/scenes/bookscene.h"
+
+#include "core/booksystem/bookmanager.h"
+#include "core/booksystem/codeanimationsmanager.h"
+#include "core/booksystem/config.h"
+#include "core/scenenames.h"
+#include "platform/display/image.h"
+#include "platform/input/accelerometer.h"
+#include "platform/input/input.h"
+#include "platform/input/touchtracker.h"
+
+namespace {
+
+/// A swipe's speed is the finger's mean over this many frames.
+constexpr std::size_t kSwipeFrames = 10;
+/// In units a frame.
+constexpr float kSlowestSwipe = 10;
+/// From a swipe's units a frame to a page's units a second.
+constexpr float kSwipeToPageSpeed = 20;
+constexpr float kLeastPageSpeed = 1400;
+
+}  // namespace
+
+void BookScene::create(const SceneParams& params) {
+  const auto xml = params.as<BookSceneParams>().sceneXML;
+  if (!xml) return;
+  gCodeAnimationsManager->init();
+  buildScene(*xml);
+  if (gConfig->pEditingMode) addEditButton();
+  pNavigationButtons = pSceneItem.pDisplayGroup.attach<NavigationButtons>();
+
+  pTriggersManager.enableTriggers();
+  pSceneItem.pDisplayGroup.dispatch({"enterScene"});
+  if (BookPage* page = pPagesManager.pCurrentPage) PagesManager::dispatchEnterEvent(*page);
+  for (SceneLayer* layer : pLayers) layer->dispatchOnLoadEvent();
+}
+
+void BookScene::buildScene(XmlNode& xml) {
+  Group& sceneGroup = pSceneItem.build(xml.attribute("id", ""), xml, gBookManager->pResourcesPath);
+  pTriggersManager.addItem(pSceneItem);
+  if (const auto actions = xml.attribute("actions"))
+    pTriggersManager.addActions(pSceneItem, *actions);
+  pPagesManager.build(xml.child("pages"), pTriggersManager);
+  gBookManager->preloadSounds(xml);
+
+  for (const XmlNode* layerXML : xml.listed("layers", "layer")) {
+    SceneLayer& layer = *pLayers.emplace_back(&sceneGroup.attach<SceneLayer>());
+    layer.build(*layerXML, gBookManager->pResourcesPath, &pTriggersManager);
+    if (layerXML->flag("istext")) layer.pDisplayGroup.visible = gConfig->getTextOn();
+  }
+  pTriggersManager.pSequencer.addSequences(xml.child("sequences"));
+
+  pFollowsTilt = xml.flag("accelerometer");
+  pPadding = std::max(xml.number("padding", 0), 0.f);
+  sceneGroup.setPosition({-pPadding / 2, -pPadding / 4});
+}
+
+void BookScene::addEditButton() {
+  auto& button =
+      pDisplayGroup.add<Image>("resource/editor/editbutton.png", Vec2{38, 32}, Vec2{46, 700});
+  button.onTap(pScope, [this] { gBookManager->gotoScene(pSceneItem.pId); });
+}
+
+void BookScene::enter() {
+  pScope.everyFrame([this] { onFrame(); });
+  // With nothing to turn, taking the focus would only keep a sweeping finger from the game.
+  if (pPagesManager.pPages.size() > 1) listenForSwipes();
+  if (pFollowsTilt) {
+    pScope.listen(gAccelerometer->readings(),
+                  [this](const Acceleration& reading) { onTilt(reading); });
+  }
+}
+
+void BookScene::afterExit() { gCodeAnimationsManager->destroy(); }
+
+void BookScene::overlayBegan(const std::string& name) {
+  if (name == scenes::kGameCompleted && pNavigationButtons)
+    pNavigationButtons->toggleBackButton(false);
+}
+
+void BookScene::overlayEnded(const std::string& name) {
+  if (name == scenes::kGameCompleted && pNavigationButtons)
+    pNavigationButtons->toggleBackButton(true);
+}
+
+void BookScene::listenForSwipes() {
+  const auto follow = [this](const Touch& touch) {
+    pFingerPosition = touch.position.x;
+    if (touch.began()) pSwipeTrail = {pFingerPosition};
+  };
+  trackTouches(pScope, pSceneItem.pDisplayGroup,
+               {.accepts = [this](const Touch&) { return !pGlide; },
+                .onPress = follow,
+                .onMove = follow,
+                .onRelease = [this](const Touch&) { endSwipe(); }});
+}
+
+void BookScene::endSwipe() {
+  if (pSwipeTrail.size() < 2) return;
+  const float speed =
+      (pSwipeTrail.back() - pSwipeTrail.front()) / static_cast<float>(pSwipeTrail.size() - 1);
+  if (std::abs(speed) <= kSlowestSwipe) return;
+  changePage(std::copysign(std::max(std::abs(speed) * kSwipeToPageSpeed, kLeastPageSpeed), -speed),
+             false);
+}
+
+void BookScene::onFrame() {
+  if (gInput->hasFocus(pSceneItem.pDisplayGroup)) {
+    pSwipeTrail.push_back(pFingerPosition);
+    if (pSwipeTrail.size() > kSwipeFrames + 1) pSwipeTrail.pop_front();
+  } else if (!pGlide) {
+    moveScene(0);
+  } else if (const Milliseconds passed = gClock->now() - pGlide->start; passed < pGlide->duration) {
+    const float share = easeOutQuad(static_cast<float>(passed / pGlide->duration));
+    moveScene(std::lerp(pGlide->from, pGlide->to, share) - pScroll);
+  } else {
+    moveScene(pGlide->to - pScroll);
+    pGlide.reset();
+    pTriggersManager.enableTouchTriggers();
+  }
+}
+
+void BookScene::turnFromText(TriggersManager::Turn turn) {
+  changePage(turn == TriggersManager::Turn::Forward ? kLeastPageSpeed : -kLeastPageSpeed, true);
+}
+
+void BookScene::changePage(float speed, bool fromText) {
+  BookPage* from = pPagesManager.pCurrentPage;
+  const float way = speed > 0 ? pPagesManager.nextPage() : pPagesManager.previousPage();
+  BookPage* to = pPagesManager.pCurrentPage;
+  if (to == from) {
+    if (fromText) speed > 0 ? gBookManager->gotoNextScene() : gBookManager->gotoPreviousScene();
+    return;
+  }
+  // Slowing evenly to a stop takes twice as long as going on at the first speed would.
+  pGlide = Glide{from->leftbound, to->leftbound, gClock->now(), 2 * way / speed * 1000};
+  PagesManager::dispatchLeaveEvent(*from);
+  PagesManager::dispatchEnterEvent(*to);
+}
+
+void BookScene::moveScene(float delta) {
+  pScroll += delta;
+  for (SceneLayer* layer : pLayers) layer->move(delta, SceneLayer::Axis::X, pTiltOffset);
+}
+
+void BookScene::onTilt(const Acceleration& reading) {
+  const Vec2 room{pPadding / 2, pPadding / 4};
+  pTiltOffset = {std::clamp(2 * reading.yGravity, -1.f, 1.f) * room.x,
+                 std::clamp(2 * reading.xGravity, -1.f, 1.f) * room.y + room.y};
+}

@@ -1,0 +1,61 @@
+#include "core/booksystem/usersmanager.h"
+
+#include "core/booksystem/progressmanager.h"
+#include "platform/system/jsontable.h"
+
+UsersManager* gUsersManager = nullptr;
+
+namespace {
+
+const Path kFile = inDocuments("users.json");
+
+std::string nameFor(int avatarId) { return "user" + std::to_string(avatarId); }
+
+}  // namespace
+
+void UsersManager::load() {
+  pData.clear();
+  const Json table = loadSavedTable(kFile);
+  for (int id = 1; id <= kMaxUsers; ++id) {
+    const Json& record = memberOf(table, std::to_string(id));
+    if (!record.is_object()) continue;
+    const int avatarId = integerOf(record, "avatarId", 1, kPhotoAvatar).value_or(1);
+    pData[id] = {id, textOf(record, "name").value_or(nameFor(avatarId)), avatarId,
+                 textOf(record, "avatarImage")};
+  }
+}
+
+Outcome UsersManager::save() const {
+  Json table = Json::object();
+  for (const auto& [id, user] : pData) {
+    Json& record = table[std::to_string(id)];
+    record = {{"id", id}, {"name", user.name}, {"avatarId", user.avatarId}};
+    if (user.avatarImage) record["avatarImage"] = *user.avatarImage;
+  }
+  return saveTable(table, kFile);
+}
+
+std::optional<User> UsersManager::createNewUser(int avatarId,
+                                                std::optional<std::string> avatarImage) {
+  for (int id = 1; id <= kMaxUsers; ++id) {
+    if (pData.contains(id)) continue;
+    pData[id] = {id, nameFor(avatarId), avatarId, std::move(avatarImage)};
+    save();
+    return pData[id];
+  }
+  return std::nullopt;
+}
+
+bool UsersManager::isAvatarUsed(int avatarId) const {
+  return std::ranges::any_of(pData,
+                             [=](const auto& slot) { return slot.second.avatarId == avatarId; });
+}
+
+// The progress goes first: a kill between the two saves must not leave it to the slot's next
+// player.
+void UsersManager::deleteUser(int id) {
+  if (!pData.erase(id)) return;
+  gProgressManager->deleteUserProgress(id);
+  if (gProgressManager->pCurrentUser.id == id) gProgressManager->pCurrentUser = {};
+  save();
+}

@@ -1,0 +1,141 @@
+#include "core/purchases/library.h"
+
+#include <map>
+
+#include "platform/system/device.h"
+#include "platform/system/trace.h"
+#include "util/globalfunctions.h"
+#include "util/xmlparser.h"
+
+Library* gLibrary = nullptr;
+
+namespace {
+
+using Status = Library::Status;
+using Type = LibraryEvent::Type;
+
+const std::map<Status, std::string> kStatusNames = {{Status::NotDownloaded, "notdownloaded"},
+                                                    {Status::Downloaded, "downloaded"},
+                                                    {Status::Ready, "ready"}};
+
+bool isPlainWord(const std::string& id) {
+  return !id.empty() && std::ranges::all_of(id, [](unsigned char c) {
+    return std::isalnum(c) || c == '_' || c == '-';
+  });
+}
+
+Path archiveOf(const std::string& id) { return inTemporary(id + ".zip"); }
+
+std::optional<Library::Entry> entryOf(const XmlNode& item) {
+  const std::string id = item.attribute("id", "");
+  const auto status =
+      std::ranges::find(kStatusNames, item.attribute("status"), [](auto& s) { return s.second; });
+  const auto location = item.childValue("contenturl");
+  if (!isPlainWord(id) || status == kStatusNames.end() || !item.child("itemname") || !location)
+    return std::nullopt;
+  return Library::Entry{id, status->first, item.childValue("itemname").value_or(""), *location};
+}
+
+}  // namespace
+
+void Library::load() {
+  pItems.clear();
+  for (const std::string& name : gFiles->list(inDocuments(""))) {
+    if (name.find(".lib") == std::string::npos) continue;
+    const auto item = XmlParser::loadSavedElement(inDocuments(name), "item");
+    if (!item) continue;
+    if (const auto entry = entryOf(*item)) {
+      pItems.push_back(*entry);
+    } else {
+      gFiles->setAside(inDocuments(name));
+    }
+  }
+}
+
+Outcome Library::write(const Entry& entry) {
+  static constexpr char kForm[] = R"(<?xml version="1.0"?>
+<item id="{}" status="{}">
+  <itemname>{}</itemname>
+  <contenturl>{}</contenturl>
+</item>)";
+  return XmlParser::saveFile(
+      fmt::format(kForm, entry.id, kStatusNames.at(entry.status), entry.name, entry.contenturl),
+      inDocuments(entry.id + ".lib"));
+}
+
+void Library::add(const std::string& id, const std::string& name,
+                  const std::string& contentLocation) {
+  if (getItem(id)) return trace("Item already in the library");
+  if (!isPlainWord(id)) return trace("Not an id for a pack: {}", id);
+  const Status status = contentLocation == kEmbedded ? Status::Ready : Status::NotDownloaded;
+  if (!write({id, status, name, contentLocation})) return;
+  load();
+  pEvents.emit({Type::Add});
+}
+
+bool Library::updateItemStatus(const std::string& id, Status status) {
+  const auto entry = getItem(id);
+  if (!entry || !write({id, status, entry->name, entry->contenturl})) return false;
+  load();
+  return true;
+}
+
+void Library::setItemStatus(const std::string& id, Status status) {
+  const auto entry = std::ranges::find(pItems, id, &Entry::id);
+  if (entry != pItems.end()) entry->status = status;
+}
+
+std::optional<Library::Entry> Library::getItem(const std::string& id) const {
+  const auto entry = std::ranges::find(pItems, id, &Entry::id);
+  return entry == pItems.end() ? std::nullopt : std::optional(*entry);
+}
+
+std::optional<std::string> Library::getItemName(const std::string& id) const {
+  const auto entry = getItem(id);
+  return entry ? std::optional(entry->name) : std::nullopt;
+}
+
+std::optional<Status> Library::getItemStatus(const std::string& id) const {
+  const auto entry = getItem(id);
+  return entry ? std::optional(entry->status) : std::nullopt;
+}
+
+std::size_t Library::getNumItems() {
+  load();
+  return pItems.size();
+}
+
+Directory Library::getItemDirectory(const std::string& id) const {
+  const auto entry = getItem(id);
+  return !entry || entry->contenturl == kEmbedded ? Directory::Resource : getLibraryBaseDirectory();
+}
+
+bool Library::checkFileSystem(const std::string& id) {
+  return fileExists(inDocuments(id + "/file.exists"));
+}
+
+void Library::prepareBuiltInItem(const std::string& id) {
+  const auto entry = getItem(id);
+  if (!entry) return trace("Builtin Item doesn't exist");
+  if (entry->contenturl == kEmbedded) return trace("Item is embedded. No need to build it in.");
+  if (checkFileSystem(id)) {
+    pEvents.emit({Type::Extract, id});
+  } else if (copyFile(entry->contenturl, archiveOf(id))) {
+    extractItem(id);
+  } else {
+    extractFileCallback(std::nullopt, id);
+  }
+}
+
+void Library::extractFileCallback(const std::optional<std::vector<Path>>& unpacked,
+                                  const std::string& id) {
+  const auto fail = [&](const char* message) { pEvents.emit({Type::ExtractError, id, message}); };
+  if (!unpacked) return fail("[Library Module] Error extracting file. Check if file exists.");
+  if (!updateItemStatus(id, Status::Ready))
+    return fail("[Library Module] Error changing library item status.");
+  if (gDevice->info.platformName != "Android") {
+    for (const Path& file : *unpacked) gFiles->excludeFromBackup(file);
+  }
+  gFiles->remove(archiveOf(id));
+  pEvents.emit({Type::Extract, id});
+}

@@ -1,0 +1,28 @@
+#include "core/storelinks.h"
+
+std::string gAppBundleId;
+std::string gMarketingURL;
+std::optional<std::string> gAppLink;
+std::optional<std::string> gDeveloperLink;
+std::optional<std::string> gIOSAppId;
+
+void setStoreLinks(const BuildSettings& settings) {
+  gAppBundleId = settings.bundleId;
+  gMarketingURL = settings.marketingUrl;
+  gAppLink = gDeveloperLink = gIOSAppId = std::nullopt;
+
+  const std::string& platform = settings.platform;
+  if (platform == "apple") {
+    gAppLink = "https://apps.apple.com/app/id" + settings.iosAppId;
+    gDeveloperLink = "https://apps.apple.com/developer/id" + settings.iosDeveloperId;
+    gIOSAppId = settings.iosAppId;
+  } else if (platform == "android") {
+    gAppLink = "https://play.google.com/store/apps/details?id=" + settings.bundleId;
+    gDeveloperLink = "https://play.google.com/store/apps/developer?id=" + settings.developerName;
+  } else if (platform == "amazon" || platform == "amazonunderground") {
+    const std::string package =
+        settings.bundleId + (platform == "amazon" ? "_amazon" : "_amazon.underground");
+    gAppLink = "amzn://apps/android?p=" + package;
+    gDeveloperLink = "https://www.amazon.com/gp/mas/dl/android?p=" + package + "&showAll=1";
+  }
+}

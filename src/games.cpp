@@ -1,0 +1,3 @@
+#include "games.h"
+
+GameModules allGames() { return {}; }
