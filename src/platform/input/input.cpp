@@ -16,6 +16,7 @@ void Input::press(int finger, Vec2 position) {
   cancel(finger);
   if (pBlocked || (!pMultiTouch && !pFingers.empty())) return;
   if (!gStage->contentArea().contains(position)) return;
+  if (const auto holder = keyboardHolder(); holder.onPress) holder.onPress(position);
   pFingers[finger] = {position, position, position, gClock->now()};
   deliver(finger, TouchPhase::Began);
 }
@@ -47,6 +48,25 @@ void Input::cancel(int finger) {
 
 void Input::cancelAll() {
   while (!pFingers.empty()) cancel(pFingers.begin()->first);
+}
+
+bool Input::key(KeyEvent event) {
+  const auto holder = keyboardHolder();
+  return (holder.onKey && holder.onKey(event)) || pKeys.emit(event);
+}
+
+void Input::type(const std::string& text) {
+  if (const auto holder = keyboardHolder(); holder.onTyping) holder.onTyping(text);
+}
+
+Ticket Input::holdKeyboard(Scope& scope, KeyboardHolder holder) {
+  return scope.adopt(pKeyboardHolders.emplace_back(
+      std::make_shared<CallbackJob<KeyboardHolder>>(std::move(holder))));
+}
+
+KeyboardHolder Input::keyboardHolder() {
+  std::erase_if(pKeyboardHolders, [](const auto& holder) { return !holder->live(); });
+  return pKeyboardHolders.empty() ? KeyboardHolder{} : pKeyboardHolders.back()->callback;
 }
 
 void Input::deliverMoves() {

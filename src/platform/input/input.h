@@ -15,6 +15,16 @@ struct KeyEvent {
   KeyPhase phase;
 };
 
+/// What holds the keyboard, such as a text field or an alert, is told. Each may be left out.
+struct KeyboardHolder {
+  /// A key that it consumes never reaches the screen-wide listeners.
+  std::function<bool(const KeyEvent&)> onKey;
+  /// Characters typed, in UTF-8.
+  std::function<void(const std::string&)> onTyping;
+  /// A finger comes down anywhere; the touch is delivered afterwards.
+  std::function<void(Vec2)> onPress;
+};
+
 /// Delivers touches, taps and keys.
 ///
 /// Touches and taps are separate streams. An event goes to the objects under the finger, topmost
@@ -32,8 +42,8 @@ class Input {
   void cancel(int finger);
   void cancelAll();
   /// True when a listener consumed it.
-  bool key(KeyEvent event) { return pKeys.emit(event); }
-  void type(const std::string& text) { pTyping.emit(text); }
+  bool key(KeyEvent event);
+  void type(const std::string& text);
   void deliverMoves();
 
   // What the app uses.
@@ -41,8 +51,8 @@ class Input {
   Signal<bool(const Touch&)>& touches() { return pTouches; }
   Signal<bool(const Tap&)>& taps() { return pTaps; }
   Signal<bool(const KeyEvent&)>& keys() { return pKeys; }
-  /// Characters typed, in UTF-8.
-  Signal<void(const std::string&)>& typing() { return pTyping; }
+  /// Takes the keyboard until the ticket or the scope ends; then the holder before has it again.
+  Ticket holdKeyboard(Scope& scope, KeyboardHolder holder);
 
   /// Sends the rest of a touch to `object`, which need not have seen it begin. The focus ends by
   /// itself after the touch's last phase, and when the object is removed.
@@ -73,6 +83,8 @@ class Input {
     Handle<DisplayObject> focus;
   };
 
+  /// A copy, so that the holder may let go from inside its own callbacks.
+  KeyboardHolder keyboardHolder();
   void deliverMove(int id);
   void deliver(int id, TouchPhase phase);
   void deliverTap(const Tap& tap, const std::vector<Handle<DisplayObject>>& hits);
@@ -83,7 +95,7 @@ class Input {
   Signal<bool(const Touch&)> pTouches;
   Signal<bool(const Tap&)> pTaps;
   Signal<bool(const KeyEvent&)> pKeys;
-  Signal<void(const std::string&)> pTyping;
+  std::vector<std::shared_ptr<CallbackJob<KeyboardHolder>>> pKeyboardHolders;
 };
 
 extern Input* gInput;
