@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app.h"
+#include "platform/audio/openaloutput.h"
 #include "platform/desktop/eventloop.h"
 #include "platform/desktop/machine.h"
 #include "platform/desktop/window.h"
@@ -74,7 +75,9 @@ void run(const Arguments& arguments) {
   }
 
   const auto window = Window::open("Pompom", size);
+  const auto audioOutput = OpenAlOutput::openDefault();
   options.window = window.get();
+  options.audioOutput = audioOutput.get();
   options.decodeAhead = true;
   options.device = describeMachine(*window);
   if (arguments.device) options.device.platformName = *arguments.device;
