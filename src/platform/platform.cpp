@@ -10,6 +10,7 @@
 #include "platform/input/input.h"
 #include "platform/render/screen.h"
 #include "platform/scene/scenemanager.h"
+#include "platform/system/network.h"
 #include "platform/system/random.h"
 #include "platform/system/service.h"
 
@@ -23,6 +24,7 @@ struct Platform::Services {
   Service<Clock> clock{gClock};
   Service<Tweens> tweens{gTweens};
   Service<Audio> audio{gAudio, options.audioOutput};
+  Service<Network> network{gNetwork};
   Service<Pictures> pictures{gPictures, options.decodeAhead};
   Service<Fonts> fonts{gFonts, options.defaultFont};
   Service<Screen> screen{gScreen, options.device.pixelWidth, options.device.pixelHeight,
@@ -47,6 +49,7 @@ void Platform::step() {
   gClock->advance();
   gAccelerometer->step();
   gAudio->step();
+  gNetwork->step();
   gClock->fireTimers();
   gTweens->step();
   gClock->frames().emit();

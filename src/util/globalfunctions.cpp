@@ -40,6 +40,10 @@ bool isPointInside(Vec2 point, const DisplayObject& object) {
 
 bool copyFile(const Path& source, const Path& target) {
   if (!gFiles->exists(source)) return false;
+  if (!gFiles->canWriteInto(target.folder())) {
+    trace("writeFileName open error!");
+    return false;
+  }
   const auto bytes = gFiles->read(source);
   if (!bytes) {
     trace("read error!");

@@ -91,6 +91,5 @@ void ProgressManager::setDefaultLevel(int level, std::optional<int> player) {
 }
 
 void ProgressManager::deleteUserProgress(int player) {
-  pData.erase(player);
-  save();
+  if (pData.erase(player)) save();
 }

@@ -41,7 +41,9 @@ Milliseconds SoundManager::getDuration(const std::string& id) const {
 
 std::vector<std::string> SoundManager::getLoadedSounds() const {
   std::vector<std::string> ids;
-  for (const auto& [id, sound] : pHandlers) ids.push_back(id);
+  for (const auto& [id, sound] : pHandlers) {
+    if (sound) ids.push_back(id);
+  }
   return ids;
 }
 

@@ -39,6 +39,8 @@ std::optional<User> UsersManager::createNewUser(int avatarId,
                                                 std::optional<std::string> avatarImage) {
   for (int id = 1; id <= kMaxUsers; ++id) {
     if (pData.contains(id)) continue;
+    // A deletion that was cut short, or a damaged list of players, leaves progress behind.
+    gProgressManager->deleteUserProgress(id);
     pData[id] = {id, nameFor(avatarId), avatarId, std::move(avatarImage)};
     save();
     return pData[id];
@@ -51,11 +53,9 @@ bool UsersManager::isAvatarUsed(int avatarId) const {
                              [=](const auto& slot) { return slot.second.avatarId == avatarId; });
 }
 
-// The progress goes first: a kill between the two saves must not leave it to the slot's next
-// player.
 void UsersManager::deleteUser(int id) {
   if (!pData.erase(id)) return;
-  gProgressManager->deleteUserProgress(id);
   if (gProgressManager->pCurrentUser.id == id) gProgressManager->pCurrentUser = {};
-  save();
+  // The player goes first, so that no kill or failed save leaves one stripped of their progress.
+  if (save()) gProgressManager->deleteUserProgress(id);
 }

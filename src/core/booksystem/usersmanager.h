@@ -27,7 +27,7 @@ class UsersManager {
   void load();
   Outcome save() const;
 
-  /// In the first empty slot; none when all are taken.
+  /// In the first empty slot, and without progress; none when all are taken.
   std::optional<User> createNewUser(int avatarId, std::optional<std::string> avatarImage = {});
   bool isAvatarUsed(int avatarId) const;
   /// Deletes the player's progress too.

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "platform/system/device.h"
+#include "platform/system/network.h"
 #include "platform/system/trace.h"
 #include "util/globalfunctions.h"
 #include "util/xmlparser.h"
@@ -112,6 +113,39 @@ Directory Library::getItemDirectory(const std::string& id) const {
 
 bool Library::checkFileSystem(const std::string& id) {
   return fileExists(inDocuments(id + "/file.exists"));
+}
+
+void Library::downloadItem(const std::string& id) {
+  const auto entry = getItem(id);
+  if (!entry) {
+    pEvents.emit({Type::DownloadError, id, "[Library Module] Item not found in library"});
+    return;
+  }
+  gNetwork->download({entry->contenturl}, archiveOf(id), pScope,
+                     [this, entry](const auto& report) { onDownloadReport(*entry, report); });
+}
+
+void Library::onDownloadReport(const Entry& entry, const DownloadReport& report) {
+  LibraryEvent event{.type = Type::DownloadStart, .id = entry.id, .itemPath = entry.contenturl};
+  if (report.phase == DownloadReport::Phase::Progress) {
+    event.type = Type::DownloadProgress;
+    event.bytesTransferred = report.bytesTransferred;
+    event.bytesEstimated = report.bytesEstimated;
+  } else if (report.phase == DownloadReport::Phase::Ended) {
+    event.errorString = concludeDownload(entry.id, report);
+    event.type = event.errorString ? Type::DownloadError : Type::Download;
+  }
+  pEvents.emit(event);
+}
+
+std::optional<std::string> Library::concludeDownload(const std::string& id,
+                                                     const DownloadReport& report) {
+  using Failure = DownloadReport::Failure;
+  if (report.failure == Failure::Connection) return "[Library Module] Cannot connect to server";
+  if (report.failure == Failure::Status)
+    return fmt::format("[Library Module] Server error {}", report.status);
+  if (report.saved() && updateItemStatus(id, Status::Downloaded)) return std::nullopt;
+  return "[Library Module] Error changing status.";
 }
 
 void Library::prepareBuiltInItem(const std::string& id) {

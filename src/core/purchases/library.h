@@ -7,6 +7,8 @@
 #include "platform/system/files.h"
 #include "platform/time/scope.h"
 
+struct DownloadReport;
+
 struct LibraryEvent {
   enum class Type {
     Add,
@@ -29,7 +31,7 @@ struct LibraryEvent {
 
 /// The registry of content packs, which tells where each pack's files lie. Each entry is a small
 /// file "<id>.lib" in the documents directory.
-class Library {
+class Library final {
  public:
   /// The location of a pack that ships in the resource directory.
   static constexpr char kEmbedded[] = "embedded";
@@ -63,6 +65,8 @@ class Library {
   /// Whether the pack has been unpacked.
   static bool checkFileSystem(const std::string& id);
 
+  /// Fetches the pack's archive into the temporary directory as "<id>.zip", and tells `events`.
+  void downloadItem(const std::string& id);
   /// For a pack whose archive ships in the resource directory.
   void prepareBuiltInItem(const std::string& id);
   /// No pack of this app is an archive, so nothing unpacks one. Whatever does must end with
@@ -75,9 +79,13 @@ class Library {
 
  private:
   static Outcome write(const Entry& entry);
+  void onDownloadReport(const Entry& entry, const DownloadReport& report);
+  /// The message for a download that has ended badly; else marks the pack as downloaded.
+  std::optional<std::string> concludeDownload(const std::string& id, const DownloadReport& report);
 
   std::vector<Entry> pItems;
   Signal<void(const LibraryEvent&)> pEvents;
+  Scope pScope;
 };
 
 extern Library* gLibrary;

@@ -8,9 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include "platform/system/trace.h"
 
@@ -31,6 +29,16 @@ Outcome refused(const Path& path) { return {path.name + ": not a place that can 
 Outcome outcomeOf(bool succeeded, const Path& path) {
   if (succeeded) return {};
   return {path.name + ": " + std::strerror(errno)};
+}
+
+std::optional<std::string> readAll(int file) {
+  std::string bytes;
+  char block[1 << 16];
+  while (const ssize_t count = ::read(file, block, sizeof block)) {
+    if (count < 0 && errno != EINTR) return std::nullopt;
+    if (count > 0) bytes.append(block, count);
+  }
+  return bytes;
 }
 
 bool writeAll(int file, std::string_view bytes) {
@@ -78,13 +86,18 @@ bool Files::exists(const Path& path) const {
   return place && fs::is_regular_file(*place, ignored);
 }
 
+bool Files::canWriteInto(const Path& folder) const {
+  const auto place = locateWritable(folder);
+  return place && ::access((*place + "/").c_str(), W_OK) == 0;
+}
+
 std::optional<std::string> Files::read(const Path& path) const {
   if (!exists(path)) return std::nullopt;
-  const std::ifstream file(*locate(path), std::ios::binary);
-  if (!file) return std::nullopt;
-  std::ostringstream bytes;
-  bytes << file.rdbuf();
-  return std::move(bytes).str();
+  const int file = ::open(locate(path)->c_str(), O_RDONLY | O_CLOEXEC);
+  if (file < 0) return std::nullopt;
+  auto bytes = readAll(file);
+  ::close(file);
+  return bytes;
 }
 
 std::vector<std::string> Files::list(const Path& folder) const {

@@ -33,6 +33,9 @@ class Files {
 
   /// Whether there is a plain file of that name.
   bool exists(const Path& path) const;
+  /// Whether the folder exists and takes new files.
+  bool canWriteInto(const Path& folder) const;
+  /// None unless all of it could be read.
   std::optional<std::string> read(const Path& path) const;
   /// The names in a folder, sorted.
   std::vector<std::string> list(const Path& folder) const;

@@ -1,0 +1,89 @@
+#include "platform/system/files.h"
+
+#include <sys/resource.h>
+
+#include <csignal>
+
+#include "support/test.h"
+
+namespace {
+
+using FileRules = PlatformTest;
+
+/// While it lives, no file can grow beyond a few bytes.
+class FullDisk final {
+ public:
+  FullDisk() {
+    ::getrlimit(RLIMIT_FSIZE, &pLimit);
+    const rlimit small{16, pLimit.rlim_max};
+    ::setrlimit(RLIMIT_FSIZE, &small);
+  }
+  ~FullDisk() {
+    ::setrlimit(RLIMIT_FSIZE, &pLimit);
+    std::signal(SIGXFSZ, pHandler);
+  }
+
+ private:
+  rlimit pLimit{};
+  void (*pHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+};
+
+TEST_F(FileRules, AnyBytesReadBackAsWritten) {
+  for (const std::string& bytes :
+       {std::string(200'000, 'x'), std::string("a\0\r\n\xff", 5), std::string()}) {
+    ASSERT_TRUE(gFiles->write(inDocuments("file"), bytes));
+    EXPECT_TRUE(gFiles->read(inDocuments("file")) == bytes);
+  }
+  EXPECT_EQ(gFiles->read(inTemporary("file")), std::nullopt);
+  EXPECT_EQ(gFiles->read(inDocuments("")), std::nullopt);
+}
+
+TEST_F(FileRules, AFailedWriteIsReportedAndLeavesNoTrace) {
+  const Path file = inDocuments("file");
+  ASSERT_TRUE(gFiles->write(file, "old"));
+  ASSERT_TRUE(gFiles->makeFolder(inDocuments("folder")));
+  const Outcome cutShort = [&] {
+    const FullDisk full;
+    return gFiles->write(file, std::string(100, 'x'));
+  }();
+  EXPECT_THAT(cutShort.error.value_or(""), HasSubstr("file"));
+  EXPECT_FALSE(gFiles->write(inDocuments("folder"), "new"));
+  EXPECT_FALSE(gFiles->write(inDocuments("missing/file"), "new"));
+  EXPECT_EQ(gFiles->read(file), "old");
+  EXPECT_THAT(gFiles->list(inDocuments("")), ElementsAre("file", "folder"));
+}
+
+TEST_F(FileRules, ANameThatLeadsOutNamesNothing) {
+  const Path outside = inTemporary("secret");
+  const Path inside = inDocuments("mine");
+  ASSERT_TRUE(gFiles->write(outside, "secret"));
+  ASSERT_TRUE(gFiles->write(inside, "mine"));
+  ASSERT_TRUE(gFiles->makeFolder(inDocuments("a")));
+  for (const std::string& name :
+       {std::string("../temporary/secret"), std::string("a/../../temporary/secret"),
+        std::string(".//../temporary/secret"), *gFiles->locate(outside),
+        std::string("mine\0.png", 9)}) {
+    SCOPED_TRACE(name);
+    const Path path = inDocuments(name);
+    EXPECT_EQ(gFiles->read(path), std::nullopt);
+    EXPECT_EQ(gFiles->read(name), std::nullopt);
+    EXPECT_FALSE(gFiles->write(path, "new"));
+    EXPECT_FALSE(gFiles->rename(inside, path));
+    EXPECT_FALSE(gFiles->rename(path, inside));
+    EXPECT_FALSE(gFiles->remove(path));
+    EXPECT_FALSE(gFiles->makeFolder(path + "2"));
+  }
+  EXPECT_THAT(gFiles->list(inDocuments("..")), IsEmpty());
+  EXPECT_EQ(gFiles->read(outside), "secret");
+  EXPECT_EQ(gFiles->read(inDocuments("a/../mine")), "mine");
+}
+
+TEST_F(FileRules, ResourcesCannotBeChanged) {
+  addResource("shipped.txt", "shipped");
+  EXPECT_FALSE(gFiles->write("shipped.txt", "new"));
+  EXPECT_FALSE(gFiles->rename("shipped.txt", inDocuments("taken")));
+  EXPECT_FALSE(gFiles->remove("shipped.txt"));
+  EXPECT_EQ(gFiles->read("shipped.txt"), "shipped");
+}
+
+}  // namespace
