@@ -1,0 +1,114 @@
+// What holds for every file that the app keeps between runs.
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <thread>
+
+#include "core/booksystem/config.h"
+#include "core/booksystem/progressmanager.h"
+#include "core/purchases/library.h"
+#include "scenes/puzzlegame/userdata/puzzlesdata.h"
+#include "support/test.h"
+
+namespace {
+
+class SavedFiles : public AppTest {
+ protected:
+  static void changeEverything(int round) {
+    gConfig->setLanguage(round % 2 ? "de" : "fr");
+    gPuzzlesData->setLastLevel(2 + round % 2);
+    gLibrary->updateItemStatus("maths", Library::Status::Downloaded);
+    const int guest = gUsersManager->createNewUser(2).value().id;
+    gProgressManager->completeGame(guest, "maths", "gamescene1", 3);
+    gUsersManager->deleteUser(guest);
+  }
+
+  static std::vector<std::string> filesSetAside() {
+    std::vector<std::string> contents;
+    for (const std::string& name : gFiles->list(inDocuments(""))) {
+      if (name.starts_with("damaged-")) contents.push_back(gFiles->read(inDocuments(name)).value());
+    }
+    return contents;
+  }
+
+  /// Has another process save without a pause, and kills it `delay` after it has begun.
+  static void killWhileSaving(std::chrono::nanoseconds delay) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::raise(SIGSTOP);
+      for (int round = 0; round < 10'000; ++round) changeEverything(round);
+      ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, WUNTRACED);
+    ::kill(child, SIGCONT);
+    std::this_thread::sleep_for(delay);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+  }
+};
+
+TEST_F(SavedFiles, DamagedOnesAreSetAsideAndNeverOverwritten) {
+  const std::string damages[] = {"",
+                                 std::string("\0\xff\xfe", 3),
+                                 R"({"1": {"avatarId": )",
+                                 "[1, 2]",
+                                 std::string(100'000, '['),
+                                 "<config><item>",
+                                 "</config>",
+                                 R"(<item id="maths" status="ready"/>)"};
+  std::vector<std::string> written;
+  for (const std::string& damage : damages) {
+    for (const char* name :
+         {"options.cfg", "users.json", "usersdata.json", "puzzlesdata.json", "maths.lib"}) {
+      ASSERT_TRUE(gFiles->write(inDocuments(name), written.emplace_back(damage)));
+    }
+    launch();
+    EXPECT_EQ(gConfig->getLanguage(), "en");
+    EXPECT_THAT(gUsersManager->pData, IsEmpty());
+    EXPECT_EQ(gPuzzlesData->getLastLevel(), 1);
+    EXPECT_EQ(gLibrary->getItemStatus("maths"), Library::Status::Ready);
+    changeEverything(0);
+  }
+  launch();
+  EXPECT_EQ(gConfig->getLanguage(), "fr");
+  EXPECT_EQ(gLibrary->getNumItems(), 7u);
+  EXPECT_TRUE(std::ranges::is_permutation(filesSetAside(), written));
+}
+
+TEST_F(SavedFiles, LoadWholeAfterAKillAtAnyMoment) {
+  const User regular = gUsersManager->createNewUser(1).value();
+  gProgressManager->completeGame(regular.id, "music", "gamescene2", 2);
+  const auto begin = std::chrono::steady_clock::now();
+  changeEverything(0);
+  const auto twoRounds = 2 * (std::chrono::steady_clock::now() - begin);
+
+  constexpr int kKills = 60;
+  int halfDone = 0;
+  for (int kill = 0; kill < kKills; ++kill) {
+    ASSERT_NO_FATAL_FAILURE(killWhileSaving(twoRounds * kill / kKills));
+    gConfig->init();
+    gPuzzlesData->loadFile();
+    gUsersManager->load();
+    gProgressManager->load();
+    ASSERT_EQ(gLibrary->getNumItems(), 7u);
+    ASSERT_THAT(filesSetAside(), IsEmpty());
+    ASSERT_GE(gPuzzlesData->getLastLevel(), 2);
+    ASSERT_EQ(gUsersManager->pData.at(regular.id), regular);
+    ASSERT_EQ(gProgressManager->getGameLevel("music", "gamescene2", regular.id), 2);
+
+    halfDone += gUsersManager->pData.contains(2);
+    gUsersManager->deleteUser(2);
+    const int next = gUsersManager->createNewUser(3).value().id;
+    ASSERT_FALSE(gProgressManager->isGameCompleted(next, "maths", "gamescene1"));
+    gUsersManager->deleteUser(next);
+  }
+  EXPECT_GT(halfDone, 0) << "no kill fell between two saves";
+}
+
+}  // namespace

@@ -1,0 +1,154 @@
+#include "util/xmlparser.h"
+
+#include <fmt/core.h>
+
+#include "platform/system/random.h"
+#include "support/test.h"
+
+namespace {
+
+/// A tree on one line, made without the writer: name(key=text)[value]{children}.
+std::string outline(const XmlNode& node) {
+  std::string text = node.name();
+  for (const auto& [name, value] : node.properties()) text += fmt::format("({}={})", name, value);
+  if (node.value()) text += "[" + *node.value() + "]";
+  for (const auto& child : node.children()) text += "{" + outline(*child) + "}";
+  return text;
+}
+
+std::shared_ptr<XmlNode> parse(std::string_view text) {
+  return XmlParser::ParseXmlText(text)->children().at(0);
+}
+
+std::string randomText(Random& random) {
+  static const std::vector<std::string> kPieces = {
+      "<",   ">",    "&",  "\"",    "'",     "/",    "=",
+      " ",   "\n",   "\t", "&amp;", "&#65;", "<!--", "-->",
+      "<b>", "</a>", "я",  "x",     "\xff",  "/>",   std::string(1, '\0')};
+  std::string text;
+  for (int i = random.between(0, 5); i > 0; --i) text += random.pick(kPieces);
+  return text;
+}
+
+std::shared_ptr<XmlNode> randomTree(Random& random, int depth) {
+  static const std::vector<std::string> kNames = {"a", "b", "item_2", "x:y"};
+  auto node = XmlNode::newNode(random.pick(kNames));
+  for (int i = random.between(0, 3); i > 0; --i) {
+    node->addProperty(fmt::format("k{}", random.upTo(9)), randomText(random));
+  }
+  if (random.upTo(2) == 1) node->setValue(randomText(random) + "v" + randomText(random));
+  for (int i = random.between(0, depth); i > 0; --i) node->addChild(randomTree(random, depth - 1));
+  return node;
+}
+
+void mangle(std::string& text, Random& random) {
+  const int at = random.between(0, static_cast<int>(text.size()));
+  switch (random.upTo(4)) {
+    case 1: text.insert(at, randomText(random)); break;
+    case 2: text.erase(at, random.upTo(8)); break;
+    case 3: text.insert(at, text.substr(random.between(0, at), random.upTo(20))); break;
+    default: text.replace(at, 1, 1, static_cast<char>(random.between(0, 255)));
+  }
+}
+
+TEST(Xml, ReadsItsOwnLenientDialect) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"<?xml version=\"1.0\"?><a>x<b/>y</a> tail", "a[xy]{b}"},
+      {"<t>  word  </t>", "t[  word  ]"},
+      {"<t> \t\r\n\v\f<u></u> </t>", "t{u}"},
+      {R"(<a p='1' q = "2" r=3 xml:lang="en" s="it's t='4'"/>)", "a(p=1)(lang=en)(s=it's t='4')"},
+      {R"(<a p="1>2">x</a>)", R"(a[2">x])"},
+      {"<a>1 < 2</a>", "a[1 < 2]"},
+      {"<a><!-- <b/> --><c/></a>", "a[<!--  -->]{b}{c}"},
+      {"<a><b></c></a>", "a{b}"},
+      {"<a p='&quot;&apos;'>&amp;lt; &lt;&gt; &copy; &</a>", "a(p=\"')[&lt; <> &copy; &]"},
+      {"<a>&#65;&#x41;&#233;&#x44F;&#x20ac;&#x1F600;</a>", "a[AAéя€😀]"},
+      {"<a>&#;&#x;&#65&#xD800;&#99999999999;</a>", "a[&#;&#x;&#65&#xD800;&#99999999999;]"},
+  };
+  for (const auto& [text, tree] : cases) EXPECT_EQ(outline(*parse(text)), tree);
+}
+
+TEST(Xml, NamesTheElementThatBreaksADocument) {
+  using testing::StrEq;
+  using testing::ThrowsMessage;
+  EXPECT_THAT([] { parse("<a><b></a>"); }, ThrowsMessage<XmlError>(StrEq("XmlParser: unclosed a")));
+  EXPECT_THAT([] { parse("<a></a></b>"); },
+              ThrowsMessage<XmlError>(StrEq("XmlParser: nothing to close with b")));
+}
+
+TEST(Xml, WritesAnEditedTreeInItsExactForm) {
+  const auto original = parse(R"(<a p="1" q="2" r="3"><b>1</b><b>2</b><c><d> </d></c></a>)");
+  const std::string before = outline(*original);
+  const auto root = original->clone();
+  root->removeProperty("p");
+  root->addProperty("p", 0.1f);
+  root->addProperty("q", "<\"'&>");
+  root->removeChild(*root->child("b"));
+  root->removeChild(*original->child("c"));
+  root->child("c")->child("d")->addProperty("n", 12);
+  EXPECT_EQ(XmlParser::toString(*root),
+            "<?xml version=\"1.0\"?>\n<a q=\"&lt;&quot;'&amp;&gt;\" r=\"3\" p=\"0.1\">\n"
+            "\t<b>2</b>\n\t<c>\n\t\t<d n=\"12\" />\n\t</c>\n</a>\n");
+  EXPECT_EQ(outline(*original), before);
+}
+
+TEST(Xml, AnyTreeReadsBackAsWritten) {
+  Random random(1);
+  for (int i = 0; i < 500; ++i) {
+    const auto tree = randomTree(random, 3);
+    ASSERT_EQ(outline(*parse(XmlParser::toString(*tree))), outline(*tree));
+  }
+}
+
+TEST(Xml, AMangledDocumentIsRefusedOrElseSurvivesASave) {
+  Random random(2);
+  int refused = 0;
+  constexpr int kDocuments = 3000;
+  for (int i = 0; i < kDocuments; ++i) {
+    std::string text = XmlParser::toString(*randomTree(random, 2));
+    for (int times = random.upTo(4); times > 0; --times) mangle(text, random);
+    // A buffer with nothing after it, so that the sanitizer sees a read past its end.
+    const std::vector<char> bytes(text.begin(), text.end());
+    std::shared_ptr<XmlNode> document;
+    try {
+      document = XmlParser::ParseXmlText({bytes.data(), bytes.size()});
+    } catch (const XmlError&) {
+      ++refused;
+      continue;
+    }
+    for (const auto& root : document->children()) {
+      ASSERT_EQ(outline(*parse(XmlParser::toString(*root))), outline(*root)) << text;
+    }
+  }
+  EXPECT_GT(refused, kDocuments / 10);
+  EXPECT_LT(refused, kDocuments * 9 / 10);
+}
+
+TEST(Xml, NoDepthOverflowsTheStack) {
+  constexpr int kDepth = 100'000;
+  std::string opening, closing;
+  for (int i = 0; i < kDepth; ++i) {
+    opening += "<a>";
+    closing += "</a>";
+  }
+  EXPECT_THROW(parse(opening), XmlError);
+  const auto root = parse(XmlParser::toString(*parse(opening + closing)->clone()));
+  int depth = 0;
+  for (const XmlNode* node = root.get(); node; node = node->child("a")) ++depth;
+  EXPECT_EQ(depth, kDepth);
+}
+
+TEST(Xml, ANodeOutlivesItsDocumentWithAllInsideIt) {
+  const auto kept = parse("<a><b><c><d/></c></b></a>")->child("b")->shared_from_this();
+  EXPECT_EQ(outline(*kept), "b{c{d}}");
+}
+
+TEST(Xml, OnlyWholeFiniteNumbersAreNumbers) {
+  EXPECT_EQ(toNumber(" -1.5\n"), -1.5f);
+  EXPECT_EQ(toNumber("+2e2"), 200);
+  for (const char* text : {"", " ", "12px", "1 2", "+-1", "nan", "inf", "1e10", "1e99"}) {
+    EXPECT_EQ(toNumber(text), std::nullopt) << text;
+  }
+}
+
+}  // namespace
