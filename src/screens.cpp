@@ -2,6 +2,7 @@
 
 #include "core/booksystem/bookmanager.h"
 #include "core/booksystem/scenes/bookscene.h"
+#include "core/booksystem/scenes/browser.h"
 #include "core/booksystem/scenes/loading.h"
 #include "core/navigation.h"
 #include "platform/display/stage.h"
@@ -22,6 +23,7 @@ struct SceneType {
 const SceneType kScenes[] = {
     {scenes::kLoading, make<Loading>},
     {scenes::kBookScene, make<BookScene>},
+    {scenes::kBrowser, make<Browser>},
 };
 
 /// A way to open a scene by itself, for `--open` and the tools.
@@ -34,7 +36,9 @@ struct Showcase {
 };
 
 /// The scenes of books are not listed: they are found in the books.
-const std::vector<Showcase> kShowcases = {};
+const std::vector<Showcase> kShowcases = {
+    {.name = scenes::kBrowser, .over = "memory/story1"},
+};
 
 void openShowcase(const Showcase& showcase) {
   const std::string scene = showcase.name.substr(0, showcase.name.find('#'));

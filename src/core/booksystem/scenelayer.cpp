@@ -2,12 +2,14 @@
 
 #include "core/booksystem/scenegames/gameitem.h"
 #include "core/booksystem/sceneitems/animationitem.h"
+#include "core/booksystem/sceneitems/buttonitem.h"
 #include "core/booksystem/sceneitems/elasticbuttonitem.h"
 #include "core/booksystem/sceneitems/emitteritem.h"
 #include "core/booksystem/sceneitems/foldabletext.h"
 #include "core/booksystem/sceneitems/groupitem.h"
 #include "core/booksystem/sceneitems/progressbar.h"
 #include "core/booksystem/sceneitems/simpletextitem.h"
+#include "core/booksystem/sceneitems/textfielditem.h"
 #include "core/booksystem/sceneitems/textitem.h"
 #include "core/booksystem/triggersmanager.h"
 #include "core/designarea.h"
@@ -26,11 +28,17 @@ std::unique_ptr<SceneItem> make() {
 }
 
 const std::map<std::string, std::unique_ptr<SceneItem> (*)()> kItemTypes = {
-    {"animation", make<AnimationItem>}, {"elasticbutton", make<ElasticButtonItem>},
-    {"emitter", make<EmitterItem>},     {"foldabletext", make<FoldableText>},
-    {"group", make<GroupItem>},         {"image", make<ImageItem>},
-    {"progressbar", make<ProgressBar>}, {"simpletext", make<SimpleTextItem>},
+    {"animation", make<AnimationItem>},
+    {"button", make<ButtonItem>},
+    {"elasticbutton", make<ElasticButtonItem>},
+    {"emitter", make<EmitterItem>},
+    {"foldabletext", make<FoldableText>},
+    {"group", make<GroupItem>},
+    {"image", make<ImageItem>},
+    {"progressbar", make<ProgressBar>},
+    {"simpletext", make<SimpleTextItem>},
     {"text", make<TextItem>},
+    {"textfield", make<TextFieldItem>},
 };
 
 std::unique_ptr<SceneItem> newItem(const XmlNode& xml) {

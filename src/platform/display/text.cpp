@@ -80,8 +80,8 @@ std::size_t Text::fittingLength(std::string_view rest) const {
 
 Rect Text::lineBox(std::size_t index) const {
   const float width = pLines[index].width;
-  const float share = pStyle.align == Align::Left ? 0 : pStyle.align == Align::Center ? 0.5f : 1;
-  const Vec2 inBox{(pSize.x - width) * share, lineHeight() * static_cast<float>(index)};
+  const Vec2 inBox{(pSize.x - width) * shareOf(pStyle.align),
+                   lineHeight() * static_cast<float>(index)};
   return Rect::at(inBox - pSize / 2, {width, lineHeight()});
 }
 

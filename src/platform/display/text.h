@@ -10,6 +10,11 @@
 
 enum class Align { Left, Center, Right };
 
+/// How much of the spare width lies to the left of a line.
+constexpr float shareOf(Align align) {
+  return align == Align::Left ? 0 : align == Align::Center ? 0.5f : 1;
+}
+
 /// The alignment that data files call "left", "center" or "right"; `fallback` for any other text.
 Align alignNamed(std::string_view name, Align fallback);
 

@@ -164,8 +164,7 @@ void TextInput::scrollToCaret() {
   }
   pText->y = -pText->size().y / 2;
   if (spare.x >= 0) {
-    const float share = pAlign == Align::Left ? 0 : pAlign == Align::Center ? 0.5f : 1;
-    pText->x = pInner.left + spare.x * share;
+    pText->x = pInner.left + spare.x * shareOf(pAlign);
   } else {
     const float x = within(pText->x, pInner.left - caret.x, pInner.right - caret.x);
     pText->x = within(x, pInner.left + spare.x, pInner.left);

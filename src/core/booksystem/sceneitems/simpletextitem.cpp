@@ -22,13 +22,14 @@ void SimpleTextItem::onBuild(const XmlNode& xml) {
 
 void SimpleTextItem::createStroke() {
   pBorderGroup.remove();
+  if (!hasOutline()) return;
   const float width = pItemXML->number("stroke", 0);
-  if (width == 0) return;
   pBorderGroup = pDisplayGroup.add<Group>();
   for (const Vec2 offset : {Vec2{width, 0}, {-width, 0}, {0, width}, {0, -width}}) {
     auto& copy = pBorderGroup->add<Text>(pTextAsString, pOptions, offset);
     copy.setColor(pItemXML->color("strokecolor").value_or(kBlack));
   }
+  placeOutline(width);
   pMultiLineText->toFront();
 }
 

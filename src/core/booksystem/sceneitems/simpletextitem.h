@@ -25,6 +25,9 @@ class SimpleTextItem : public SceneItem {
 
  protected:
   void onBuild(const XmlNode& xml) override;
+  virtual bool hasOutline() const { return pItemXML->number("stroke", 0) != 0; }
+  /// Runs whenever `pBorderGroup` has been made anew.
+  virtual void placeOutline(float /*width*/) {}
 
  private:
   void createStroke();
