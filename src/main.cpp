@@ -36,17 +36,6 @@ void describeOptions(CLI::App& parser, Arguments& arguments) {
       ->type_name("NAME");
 }
 
-std::optional<PixelSize> windowSize(const std::optional<std::string>& text) {
-  if (!text) return std::nullopt;
-  PixelSize size;
-  char rest = 0;
-  const bool read = std::sscanf(text->c_str(), "%5dx%5d%c", &size.width, &size.height, &rest) == 2;
-  if (!read || std::min(size.width, size.height) < 64 || std::max(size.width, size.height) > 8192) {
-    throw std::runtime_error("--window takes a size such as 1334x750, each side from 64 to 8192");
-  }
-  return size;
-}
-
 PlatformOptions platformOptions(const Arguments& arguments) {
   if (!std::filesystem::exists(resourceFolder() + "/strings.lan")) {
     throw std::runtime_error("the resources are missing from " + resourceFolder() +
@@ -64,7 +53,8 @@ std::vector<std::string> listScreens(const PlatformOptions& options) {
 }
 
 void run(const Arguments& arguments) {
-  const auto size = windowSize(arguments.window);
+  const auto size =
+      arguments.window ? std::optional(PixelSize::parse(*arguments.window)) : std::nullopt;
   PlatformOptions options = platformOptions(arguments);
   if (arguments.list) {
     for (const std::string& name : listScreens(options)) fmt::print("{}\n", name);

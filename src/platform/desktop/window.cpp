@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <stdexcept>
 #include <string_view>
 
@@ -19,6 +20,16 @@ bool hasDisplay() {
 }
 
 }  // namespace
+
+PixelSize PixelSize::parse(const std::string& text) {
+  PixelSize size;
+  char rest = 0;
+  const bool read = std::sscanf(text.c_str(), "%5dx%5d%c", &size.width, &size.height, &rest) == 2;
+  if (!read || std::min(size.width, size.height) < 64 || std::max(size.width, size.height) > 8192) {
+    throw std::runtime_error(text + " is not a size such as 1334x750, each side from 64 to 8192");
+  }
+  return size;
+}
 
 Window::Window() {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) fail("there is no display to open a window on");

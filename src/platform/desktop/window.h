@@ -9,6 +9,9 @@ struct SDL_Window;
 struct PixelSize {
   int width = 0;
   int height = 0;
+
+  /// From a text such as "1334x750". Throws `std::runtime_error`, with a line fit for the user.
+  static PixelSize parse(const std::string& text);
 };
 
 /// A window with a current OpenGL ES 2 context. Opening one throws `std::runtime_error`, with a

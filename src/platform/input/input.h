@@ -53,6 +53,7 @@ class Input {
   Signal<bool(const KeyEvent&)>& keys() { return pKeys; }
   /// Takes the keyboard until the ticket or the scope ends; then the holder before has it again.
   Ticket holdKeyboard(Scope& scope, KeyboardHolder holder);
+  bool keyboardHeld() const { return std::ranges::any_of(pKeyboardHolders, &Job::live); }
 
   /// Sends the rest of a touch to `object`, which need not have seen it begin. The focus ends by
   /// itself after the touch's last phase, and when the object is removed.

@@ -1,0 +1,214 @@
+// Measures every screen, and a few fixed loads, at 1334 x 750.
+
+#include <CLI/CLI.hpp>
+#include <fmt/core.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <ctime>
+#include <fstream>
+
+#include "platform/display/emitter.h"
+#include "platform/display/picture.h"
+#include "platform/display/shape.h"
+#include "platform/display/sprite.h"
+#include "platform/render/screen.h"
+#include "platform/system/random.h"
+#include "toolkit.h"
+#include "util/xmlparser.h"
+
+namespace {
+
+constexpr int kFrames = 150;
+/// A drag turns round after this many frames.
+constexpr int kFramesToASweep = 25;
+
+/// In real time, unlike all the app's own times.
+template <class Work>
+Milliseconds timeOf(const Work& work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+      .count();
+}
+
+/// The median and the 99th percentile, as two columns.
+std::string spread(std::vector<Milliseconds> times) {
+  if (times.empty()) return fmt::format("{:>6} {:>6}", "-", "-");
+  std::ranges::sort(times);
+  return fmt::format("{:6.2f} {:6.2f}", times[times.size() / 2], times[times.size() * 99 / 100]);
+}
+
+double residentMegabytes() {
+  double pages = 0;
+  std::ifstream("/proc/self/statm") >> pages >> pages;
+  return pages * ::sysconf(_SC_PAGESIZE) / (1 << 20);
+}
+
+/// Runs frames as the window does; `advance` takes a step. Gives the columns of step time, draw
+/// time and share redrawn. Frames that are not redrawn do not count towards the draw time.
+std::string measureFrames(const std::function<void(int)>& advance) {
+  std::vector<Milliseconds> steps;
+  std::vector<Milliseconds> draws;
+  for (int frame = 0; frame < kFrames; ++frame) {
+    steps.push_back(timeOf([&] { advance(frame); }));
+    bool drew = false;
+    const Milliseconds draw = timeOf([&] { drew = gScreen->present(); });
+    if (drew) draws.push_back(draw);
+  }
+  return fmt::format("{} {} {:4}%", spread(steps), spread(draws), draws.size() * 100 / kFrames);
+}
+
+/// Opens the context and compiles the common shaders, which the program does only once.
+void warmUp() {
+  Group& group = gStage->add<Group>();
+  group.add<Rectangle>(Rect{0, 0, 50, 50}, kWhite);
+  for (const Color color : {kWhite, kWhite.withAlpha(0.5f)}) {
+    group.add<Image>(std::make_shared<Picture>(Bitmap::filled(8, 8, color)), Vec2{50, 50});
+  }
+  gScreen->present();
+  group.remove();
+}
+
+std::string measureDrag(Driver& driver) {
+  const auto fingerAt = [](int frame) {
+    const float share = std::abs(frame % (2 * kFramesToASweep) - kFramesToASweep);
+    return gStage->contentArea().pointAt({0.25f + 0.5f * share / kFramesToASweep, 0.4f});
+  };
+  driver.press(fingerAt(0));
+  return measureFrames([&](int frame) { driver.moveTo(fingerAt(frame + 1)); });
+}
+
+void measureScreen(const std::string& screen, std::size_t nameWidth) {
+  Driver driver({.decodeAhead = true});
+  driver.launch();
+  warmUp();
+  const Milliseconds build = timeOf([&] {
+    driver.open(screen);
+    gScreen->present();
+  });
+  goIntoPlay(driver, screen);
+  gScreen->present();
+  const std::string atRest = measureFrames([&](int) { driver.step(); });
+  const std::string dragged = measureDrag(driver);
+  fmt::print("{:{}} {:6.0f} {:5.0f} | {} | {}\n", screen, nameWidth, build, residentMegabytes(),
+             atRest, dragged);
+  requireResources(driver);
+}
+
+/// Colours that differ from pixel to pixel. One that is not opaque fades in and out in bands.
+std::shared_ptr<Picture> pattern(int width, int height, bool opaque) {
+  Bitmap pixels = Bitmap::filled(width, height, kTransparent);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const float opacity = opaque ? 1 : 0.5f + std::sin((x + y) / 40.f);
+      pixels.set(
+          x, y,
+          {1.f * x / width, 1.f * y / height, gRandom->fraction(), std::clamp(opacity, 0.f, 1.f)});
+    }
+  }
+  return std::make_shared<Picture>(std::move(pixels));
+}
+
+Vec2 anywhere() {
+  return gStage->contentArea().pointAt({gRandom->fraction(), gRandom->fraction()});
+}
+
+void addReferenceScene() {
+  for (const bool opaque : {true, false, false}) {
+    gStage->add<Image>(pattern(1334, 750, opaque), gStage->contentSize(), gStage->center());
+  }
+  const auto sheet = std::make_shared<ImageSheet>(
+      pattern(400, 200, false),
+      std::vector<ImageSheet::Frame>{{{0, 0, 0.5f, 1}, {100, 100}}, {{0.5f, 0, 1, 1}, {100, 100}}});
+  for (int i = 0; i < 60; ++i) {
+    auto& sprite = gStage->add<Sprite>(std::vector<SpriteSequence>{{"walk", sheet, 1, 2, 300}});
+    sprite.setPosition(anywhere());
+    sprite.play();
+    sprite.scope().tween(
+        sprite, {.position = anywhere(), .rotation = 90, .time = 3000, .iterations = kForever});
+  }
+  gStage->add<Emitter>(EmitterDescription{.texture = pattern(64, 64, false),
+                                          .blend = Blend::Add,
+                                          .rate = 200,
+                                          .speed = {100, 350},
+                                          .spin = {-90, 90}},
+                       gStage->center());
+}
+
+void measureReferenceScene(std::size_t nameWidth) {
+  Driver driver;
+  addReferenceScene();
+  driver.wait(1000);
+  gScreen->present();
+  const std::size_t particles = driver.find<Emitter>()->particleCount();
+  const std::string moving = measureFrames([&](int) { driver.step(); });
+  fmt::print("{:{}} {:>6} {:5.0f} | {} | 3 layers, 60 sprites, {} particles\n", "reference scene",
+             nameWidth, "-", residentMegabytes(), moving, particles);
+
+  gTweens->cancelAll();
+  for (Sprite* sprite : driver.all<Sprite>()) sprite->pause();
+  driver.find<Emitter>()->pause();
+  const std::clock_t start = std::clock();
+  measureFrames([&](int) { driver.step(); });
+  const double busy = 1000.0 * (std::clock() - start) / CLOCKS_PER_SEC;
+  fmt::print("\nStanding still, that scene takes {:.2f}% of a core.\n",
+             100 * busy / (kFrames * kStepTime));
+}
+
+void measureParsing() {
+  std::string book = R"(<book id="large"><scenes>)";
+  for (int scene = 0; book.size() < 1'000'000; ++scene) {
+    book += fmt::format(R"(<scene id="scene{}" type="bookscene"><layers><layer>)", scene);
+    for (int item = 0; item < 40; ++item) {
+      book += fmt::format(R"(
+        <item type="image" id="item{0}" left="{0}" top="480" width="100" height="100">
+          <file>picture{0}.png</file><translation lang="en">Cats &amp; dogs</translation>
+        </item>)",
+                          item);
+    }
+    book += "</layer></layers></scene>\n";
+  }
+  book += "</scenes></book>";
+  std::vector<Milliseconds> times(9);
+  std::ranges::generate(times, [&] { return timeOf([&] { XmlParser::ParseXmlText(book); }); });
+  std::ranges::sort(times);
+  fmt::print("A book of 1 MB is parsed in {:.1f} ms.\n", times[times.size() / 2]);
+}
+
+void printHeading(std::size_t nameWidth) {
+  const std::string columns =
+      fmt::format("{:>6} {:>6} {:>6} {:>6} {:>5}", "step", "99%", "draw", "99%", "drawn");
+  fmt::print("{:{}} | {:{}} | {}\n", "Times in ms: the median and the 99th percentile",
+             nameWidth + 13, "left alone", columns.size(), "while a finger drags");
+  fmt::print("{:{}} {:>6} {:>5} | {} | {}\n", "screen", nameWidth, "build", "MB", columns, columns);
+}
+
+bool measure(const std::string& pattern) {
+  const std::string kFixedLoads = "reference";
+  const auto screens =
+      pattern == kFixedLoads ? std::vector<std::string>{} : screensMatching(pattern);
+  std::size_t width = 36;
+  for (const std::string& screen : screens) width = std::max(width, screen.size());
+  std::vector<Task> tasks;
+  for (const std::string& screen : screens) {
+    tasks.push_back({screen, [=] { measureScreen(screen, width); }});
+  }
+  if (pattern.empty() || pattern == kFixedLoads) {
+    tasks.push_back({"the reference scene", [=] { measureReferenceScene(width); }});
+    tasks.push_back({"parsing", measureParsing});
+  }
+  printHeading(width);
+  return runApart(tasks, 1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string pattern;
+  CLI::App parser("Measures every screen.", "bench");
+  parser.add_option("pattern", pattern,
+                    "Only screens that this expression matches; 'reference' for the fixed loads");
+  CLI11_PARSE(parser, argc, argv);
+  return exitStatusOf([&] { return measure(pattern); });
+}

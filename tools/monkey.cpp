@@ -1,0 +1,258 @@
+// Throws seeded random input at every screen, and checks that nothing breaks or is left behind.
+
+#include <CLI/CLI.hpp>
+#include <fmt/core.h>
+
+#include <ctime>
+#include <numeric>
+#include <set>
+
+#include "platform/render/painter.h"
+#include "platform/scene/scenemanager.h"
+#include "platform/system/random.h"
+#include "toolkit.h"
+
+namespace {
+
+struct Arguments {
+  std::string pattern;
+  std::uint64_t seed = std::time(nullptr);
+  int runs = 3;
+  int actions = 600;
+  bool verbose = false;
+};
+
+constexpr char kBlankScene[] = "blank";
+/// How many actions the monkey may spend on other screens before it is brought back.
+constexpr int kLongestWander = 15;
+/// Painting to a list is cheap, but real drawing costs as much as hundreds of steps.
+constexpr int kActionsToAPainting = 5;
+constexpr int kActionsToADrawing = 200;
+constexpr Milliseconds kLongestTransition = 10'000;
+constexpr int kFingers = 3;
+
+const std::vector<std::pair<int, int>> kDisplays{{1024, 768}, {1334, 750}, {1560, 720}};
+const std::vector<std::string> kTypings{"a", "Zoë", "Маша", "7", "-1.5", " ", "<&\"'>", "../x"};
+const std::vector kKeys{Key::Enter, Key::Tab, Key::Backspace, Key::Delete, Key::Left,
+                        Key::Right, Key::Up,  Key::Down,      Key::Home,   Key::End};
+
+DriverOptions optionsFor(std::uint64_t seed) {
+  const auto [width, height] = kDisplays[seed % kDisplays.size()];
+  return {.device = {.platformName = "Android", .pixelWidth = width, .pixelHeight = height},
+          .seed = seed};
+}
+
+std::string describe(const Census& c) {
+  return fmt::format("{} objects, {} timers, {} tweens, {} frame and {} input listeners", c.objects,
+                     c.timers, c.tweens, c.frameListeners, c.inputListeners);
+}
+
+class Monkey final : Driver {
+ public:
+  Monkey(std::string screen, std::uint64_t seed, bool verbose)
+      : Driver(optionsFor(seed)), pScreen(std::move(screen)), pChance(~seed), pVerbose(verbose) {}
+
+  void play(int actions) {
+    launch();
+    gScenes->define(kBlankScene, [] { return std::make_unique<Scene>(); });
+    goBlank();
+    const Census before = census();
+    comeBack();
+    for (int done = 1; done <= actions; ++done) {
+      act();
+      check();
+      if (done % kActionsToAPainting == 0) paint();
+      if (done % kActionsToADrawing == kActionsToADrawing / 4) screenshot();
+      pWandered = gScenes->sceneName() == pHome ? 0 : pWandered + 1;
+      if (pWandered > kLongestWander) comeBack();
+    }
+    requireNothingLeft(before);
+  }
+
+ private:
+  struct Action {
+    const char* name;
+    int weight;
+    void (Monkey::*perform)();
+  };
+
+  void act() {
+    static constexpr Action kActions[] = {
+        {"tap", 36, &Monkey::tapSomething},   {"double tap", 4, &Monkey::tapTwice},
+        {"drag", 20, &Monkey::dragSomething}, {"finger", 12, &Monkey::useAnyFinger},
+        {"cancel", 3, &Monkey::cancelATouch}, {"tilt", 4, &Monkey::tiltAnyWay},
+        {"type", 3, &Monkey::useKeyboard},    {"wait", 13, &Monkey::waitAWhile},
+        {"play", 3, &Monkey::startPlaying},   {"back", 1, &Monkey::goBack},
+        {"suspend", 1, &Monkey::suspend}};
+    static_assert(std::accumulate(std::begin(kActions), std::end(kActions), 0,
+                                  [](int sum, const Action& a) { return sum + a.weight; }) == 100);
+    const Action* action = kActions;
+    for (int lot = pChance.upTo(100); lot > action->weight; ++action) lot -= action->weight;
+    if (pVerbose) {
+      fmt::print(stderr, "{:8.0f} ms  {} in {} {}\n", gClock->now(), action->name,
+                 gScenes->sceneName(), gScenes->overlayName());
+    }
+    (this->*action->perform)();
+  }
+
+  Vec2 pointIn(const Rect& area) { return area.pointAt({pChance.fraction(), pChance.fraction()}); }
+  Vec2 anywhere() { return pointIn(gStage->contentArea()); }
+
+  /// Mostly a point at which a touch would reach some object that listens.
+  Vec2 aim() {
+    auto targets =
+        all<DisplayObject>(gScenes->overlay() ? gScenes->overlay()->pDisplayGroup : *gStage);
+    std::erase_if(targets, [](DisplayObject* object) {
+      return object->touches().listenerCount() + object->taps().listenerCount() == 0 ||
+             !(object->shown() || object->hitWhenUnseen) ||
+             !object->contentBounds().overlaps(gStage->contentArea());
+    });
+    if (targets.empty() || pChance.upTo(6) == 1) return anywhere();
+    return pointIn(pChance.pick(targets)->contentBounds().intersected(gStage->contentArea()));
+  }
+
+  void tapSomething() {
+    tap(aim());
+    step(pChance.between(0, 8));
+  }
+
+  void tapTwice() {
+    const Vec2 point = aim();
+    tap(point);
+    tap(point);
+  }
+
+  void dragSomething() {
+    const Vec2 from = aim();
+    const Vec2 to = pChance.upTo(2) == 1 ? aim() : pointIn(gStage->contentArea().grown(50));
+    drag(from, to, pChance.upTo(12));
+  }
+
+  /// These fingers stay down while other things happen.
+  void useAnyFinger() {
+    const int finger = pChance.upTo(kFingers - 1);
+    if (pHeld.insert(finger).second) return press(aim(), finger);
+    moveTo(aim(), finger, pChance.upTo(4));
+    if (pChance.upTo(3) > 1) lift(finger);
+  }
+
+  void lift(int finger) {
+    release(finger);
+    pHeld.erase(finger);
+  }
+
+  void cancelATouch() {
+    press(aim());
+    if (pChance.upTo(2) == 1) moveTo(anywhere(), 0, 3);
+    cancel();
+  }
+
+  void tiltAnyWay() {
+    const Vec2 way = pointIn(Rect{}.grown(1));
+    tilt(way.x, way.y);
+    step(10);
+  }
+
+  void useKeyboard() {
+    type(pChance.pick(kTypings));
+    pressKey(pChance.pick(kKeys));
+  }
+
+  void waitAWhile() { wait(pChance.upTo(8) == 1 ? pChance.upTo(8000) : pChance.upTo(1000)); }
+  void startPlaying() { tapIntoPlay(*this); }
+  void goBack() { pressKey(Key::Back); }
+  void suspend() { suspendAndResume(); }
+
+  void comeBack() {
+    closeAlerts();
+    open(pScreen);
+    pHome = gScenes->sceneName();
+    pWandered = 0;
+  }
+
+  /// Alerts lie above the scenes, and rightly outlast them.
+  void closeAlerts() {
+    for (int i = 0; i < 20 && gInput->keyboardHeld(); ++i) pressKey(Key::Back);
+  }
+
+  void goBlank() {
+    gScenes->gotoScene(kBlankScene);
+    settle();
+  }
+
+  void paint() const {
+    DrawList list{.area = gStage->contentArea()};
+    Painter painter(list, {});
+    gStage->draw(painter);
+  }
+
+  void check() {
+    requireResources(*this);
+    // A held finger shuts out all others on a screen without multi-touch.
+    if (!pHeld.empty() && pChance.upTo(3) == 1) lift(*pHeld.begin());
+    if (!gScenes->inTransition()) return;
+    // Now and then the next action falls into the transition.
+    if (pChance.upTo(2) == 1) return;
+    if (!waitUntil([] { return !gScenes->inTransition(); }, kLongestTransition)) {
+      throw std::runtime_error("Stuck in a transition to " + gScenes->sceneName());
+    }
+  }
+
+  void requireNothingLeft(const Census& before) {
+    goBlank();
+    gInput->cancelAll();
+    closeAlerts();
+    const bool clean = waitUntil([&] { return census() == before; });
+    requireResources(*this);
+    if (gScenes->sceneName() != kBlankScene || gScenes->overlay()) {
+      throw std::runtime_error(fmt::format("A screen that was left went on to open {} {}",
+                                           gScenes->sceneName(), gScenes->overlayName()));
+    }
+    if (clean) return;
+    throw std::runtime_error(fmt::format("Something was left behind.\n  Before: {}\n  After:  {}",
+                                         describe(before), describe(census())));
+  }
+
+  const std::string pScreen;
+  /// Apart from the app's generator, so that watching does not change what the app does.
+  Random pChance;
+  const bool pVerbose;
+  std::string pHome;
+  int pWandered = 0;
+  std::set<int> pHeld;
+};
+
+bool letLoose(const Arguments& arguments) {
+  const auto screens = screensMatching(arguments.pattern);
+  std::vector<Task> tasks;
+  for (int run = 0; run < arguments.runs; ++run) {
+    const std::uint64_t seed = arguments.seed + run;
+    for (const std::string& screen : screens) {
+      tasks.push_back(
+          {fmt::format("{} with seed {}", screen, seed),
+           [=] { Monkey(screen, seed, arguments.verbose).play(arguments.actions); },
+           fmt::format("To repeat it: ./run monkey '^{}$' --seed {} --runs 1 --actions {} -v",
+                       screen, seed, arguments.actions)});
+    }
+  }
+  fmt::print("{} screens, {} runs of {} actions on each, from seed {}\n", screens.size(),
+             arguments.runs, arguments.actions, arguments.seed);
+  const bool passed = runApart(tasks);
+  if (passed) fmt::print("Nothing broke.\n");
+  return passed;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Arguments arguments;
+  CLI::App parser("Throws random input at every screen.", "monkey");
+  parser.add_option("pattern", arguments.pattern, "Only screens that this expression matches");
+  parser.add_option("--seed", arguments.seed, "The first run's seed; by default, the time");
+  parser.add_option("--runs", arguments.runs, "Runs on each screen, each with the next seed")
+      ->check(CLI::PositiveNumber);
+  parser.add_option("--actions", arguments.actions, "Actions in a run")->check(CLI::PositiveNumber);
+  parser.add_flag("-v,--verbose", arguments.verbose, "Print every action");
+  CLI11_PARSE(parser, argc, argv);
+  return exitStatusOf([&] { return letLoose(arguments); });
+}
