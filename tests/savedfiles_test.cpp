@@ -17,13 +17,24 @@ namespace {
 
 class SavedFiles : public AppTest {
  protected:
-  static void changeEverything(int round) {
-    gConfig->setLanguage(round % 2 ? "de" : "fr");
-    gPuzzlesData->setLastLevel(2 + round % 2);
-    gLibrary->updateItemStatus("maths", Library::Status::Downloaded);
-    const int guest = gUsersManager->createNewUser(2).value().id;
-    gProgressManager->completeGame(guest, "maths", "gamescene1", 3);
-    gUsersManager->deleteUser(guest);
+  static constexpr int kChanges = 6;
+  static constexpr int kGuest = 2;
+
+  /// One of an endless round of changes, which between them save every file.
+  static void change(int number) {
+    const int round = number / kChanges;
+    switch (number % kChanges) {
+      case 0: gConfig->setLanguage(round % 2 ? "de" : "fr"); break;
+      case 1: gPuzzlesData->setLastLevel(2 + round % 2); break;
+      case 2: gLibrary->updateItemStatus("maths", Library::Status::Downloaded); break;
+      case 3: gUsersManager->createNewUser(2); break;
+      case 4: gProgressManager->completeGame(kGuest, "maths", "gamescene1", 3); break;
+      default: gUsersManager->deleteUser(kGuest);
+    }
+  }
+
+  static void changeEverything() {
+    for (int number = 0; number < kChanges; ++number) change(number);
   }
 
   static std::vector<std::string> filesSetAside() {
@@ -34,13 +45,15 @@ class SavedFiles : public AppTest {
     return contents;
   }
 
-  /// Has another process save without a pause, and kills it `delay` after it has begun.
-  static void killWhileSaving(std::chrono::nanoseconds delay) {
+  /// Has another process save without a pause, and kills it `delay` after it begins a change.
+  static void killWhileSaving(int target, std::chrono::nanoseconds delay) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      ::raise(SIGSTOP);
-      for (int round = 0; round < 10'000; ++round) changeEverything(round);
+      for (int number = 0; number < 100'000; ++number) {
+        if (number == target) ::raise(SIGSTOP);
+        change(number);
+      }
       ::_exit(0);
     }
     int status = 0;
@@ -73,7 +86,7 @@ TEST_F(SavedFiles, DamagedOnesAreSetAsideAndNeverOverwritten) {
     EXPECT_THAT(gUsersManager->pData, IsEmpty());
     EXPECT_EQ(gPuzzlesData->getLastLevel(), 1);
     EXPECT_EQ(gLibrary->getItemStatus("maths"), Library::Status::Ready);
-    changeEverything(0);
+    changeEverything();
   }
   launch();
   EXPECT_EQ(gConfig->getLanguage(), "fr");
@@ -85,13 +98,13 @@ TEST_F(SavedFiles, LoadWholeAfterAKillAtAnyMoment) {
   const User regular = gUsersManager->createNewUser(1).value();
   gProgressManager->completeGame(regular.id, "music", "gamescene2", 2);
   const auto begin = std::chrono::steady_clock::now();
-  changeEverything(0);
-  const auto twoRounds = 2 * (std::chrono::steady_clock::now() - begin);
+  changeEverything();
+  const auto round = std::chrono::steady_clock::now() - begin;
 
-  constexpr int kKills = 60;
+  constexpr int kKills = 120;
   int halfDone = 0;
   for (int kill = 0; kill < kKills; ++kill) {
-    ASSERT_NO_FATAL_FAILURE(killWhileSaving(twoRounds * kill / kKills));
+    ASSERT_NO_FATAL_FAILURE(killWhileSaving(kill % kChanges, round * kill / kKills / 2));
     gConfig->init();
     gPuzzlesData->loadFile();
     gUsersManager->load();
@@ -102,8 +115,8 @@ TEST_F(SavedFiles, LoadWholeAfterAKillAtAnyMoment) {
     ASSERT_EQ(gUsersManager->pData.at(regular.id), regular);
     ASSERT_EQ(gProgressManager->getGameLevel("music", "gamescene2", regular.id), 2);
 
-    halfDone += gUsersManager->pData.contains(2);
-    gUsersManager->deleteUser(2);
+    halfDone += gUsersManager->pData.contains(kGuest);
+    gUsersManager->deleteUser(kGuest);
     const int next = gUsersManager->createNewUser(3).value().id;
     ASSERT_FALSE(gProgressManager->isGameCompleted(next, "maths", "gamescene1"));
     gUsersManager->deleteUser(next);
