@@ -16,6 +16,7 @@
 #include "platform/system/random.h"
 #include "platform/system/service.h"
 #include "platform/system/trace.h"
+#include "scenes/lib/devicenavigationbuttonsmanager.h"
 #include "scenes/puzzlegame/userdata/puzzlesdata.h"
 #include "scenes/shellstate.h"
 #include "screens.h"
@@ -87,6 +88,7 @@ struct App::Services {
   Service<SoundManager> sounds{gSoundManager};
   Service<SoundHandlers> interfaceSounds{gSoundHandlers};
   Service<GameModules> games{gGameModules, allGames()};
+  Service<DeviceNavigationButtonsManager> backKey{gDeviceNavigationButtonsManager};
   Service<BookManager> books{gBookManager};
   Scope scope;
 };

@@ -6,6 +6,12 @@
 #include "core/booksystem/scenes/loading.h"
 #include "core/navigation.h"
 #include "platform/display/stage.h"
+#include "scenes/buildinitems.h"
+#include "scenes/languagereload.h"
+#include "scenes/lib/chooselanguage.h"
+#include "scenes/licensesplash.h"
+#include "scenes/mainmenu.h"
+#include "scenes/mbksplash.h"
 #include "util/xmlparser.h"
 
 namespace {
@@ -21,6 +27,12 @@ struct SceneType {
 };
 
 const SceneType kScenes[] = {
+    {scenes::kBuildInItems, make<BuildInItems>},
+    {scenes::kMakerSplash, make<MbkSplash>},
+    {scenes::kTitle, make<LicenseSplash>},
+    {scenes::kMainMenu, make<MainMenu>},
+    {scenes::kChooseLanguage, make<ChooseLanguage>},
+    {scenes::kLanguageReload, make<LanguageReload>},
     {scenes::kLoading, make<Loading>},
     {scenes::kBookScene, make<BookScene>},
     {scenes::kBrowser, make<Browser>},
@@ -38,6 +50,10 @@ struct Showcase {
 /// The scenes of books are not listed: they are found in the books.
 const std::vector<Showcase> kShowcases = {
     {.name = scenes::kBrowser, .over = "memory/story1"},
+    {scenes::kMakerSplash},
+    {scenes::kTitle},
+    {scenes::kMainMenu},
+    {scenes::kChooseLanguage, LanguageParams{scenes::kTitle}, scenes::kTitle},
 };
 
 void openShowcase(const Showcase& showcase) {

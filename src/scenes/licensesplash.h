@@ -1,0 +1,20 @@
+#pragma once
+
+#include "core/booksystem/scenelayer.h"
+#include "platform/scene/scene.h"
+
+/// The title screen: Pompom on a turning planet that carries her town.
+class LicenseSplash final : public Scene {
+ public:
+  void create(const SceneParams&) override;
+  void enter() override;
+  void overlayEnded(const std::string&) override { activateButton(); }
+
+ private:
+  void addPlanet(SceneLayer& layer);
+  void bob(Group& character, bool upwards);
+  void wireButtons(SceneLayer& layer);
+  void activateButton();
+
+  Handle<Group> pPlayButton;
+};

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+#include "core/scenenames.h"
+#include "support/test.h"
+
+/// A test of the ways between the shell's screens.
+class ShellTest : public AppTest {
+ protected:
+  /// Makes that name open an empty scene, so that a test ends at the door of another screen.
+  void standInFor(const std::string& name);
+  /// Taps the topmost shown picture whose file name contains `part`; fails if there is none.
+  void tapPicture(std::string_view part);
+  /// Taps the shown text that says exactly this; fails if there is none.
+  void tapText(std::string_view text);
+  bool arrivesAt(const std::string& scene);
+
+  /// What the last stand-in was opened with.
+  SceneParams openedWith;
+};
