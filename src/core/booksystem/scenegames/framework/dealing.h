@@ -1,0 +1,35 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "platform/display/group.h"
+#include "util/xmlnode.h"
+
+// Small helpers for reading a puzzle and laying it out.
+
+/// No puzzle shows more things of one kind than this, nor a larger number than that.
+inline constexpr int kMostThings = 30;
+inline constexpr int kLargestNumber = 999;
+
+/// A whole-number attribute, or the fallback, brought within the limits; `least` wins over `most`.
+int readClamped(const XmlNode& xml, std::string_view name, int fallback, int least, int most);
+/// Two attributes as a point, each `fallback` when absent.
+Vec2 readPoint(const XmlNode& xml, std::string_view x, std::string_view y, float fallback = 0);
+/// The `<position>` children of the element's child `list`, by those two attributes.
+std::vector<Vec2> readPositions(const XmlNode& xml, std::string_view list, std::string_view x = "x",
+                                std::string_view y = "y");
+
+/// The numbers from `least` to `most` but one, shuffled so that they are never in order.
+std::vector<int> shuffledNumbers(int least, int most, std::optional<int> except = {});
+
+/// Where cell `index` of a grid lies, from the first.
+Vec2 gridPlace(int index, int perRow, Vec2 step);
+/// Where the middle of place `index` lies in a row of `count`, from the row's middle.
+Vec2 rowPlace(int index, int count, Vec2 step);
+
+/// Adds a group that is placed by the middle of what it holds.
+Group& addCentredGroup(Group& parent, Vec2 position = {});
+/// Scales the object evenly, up or down, until it just fits.
+void scaleToFit(DisplayObject& object, Vec2 size);

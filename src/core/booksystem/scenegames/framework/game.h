@@ -1,0 +1,76 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "core/booksystem/scenegames/framework/gameoptions.h"
+#include "core/booksystem/scenegames/gameitem.h"
+#include "platform/audio/sound.h"
+
+class PlayCurtain;
+class SimpleTextItem;
+
+enum class GameEvent { Right, Wrong };
+
+/// When the child hears that it should try again.
+enum class TryAgain {
+  /// At once, beside whatever is said next.
+  Now,
+  /// After a moment, on the voice channel.
+  Soon,
+};
+
+/// What every game shares: its start, its board, its sounds and its ways to answer the child.
+/// Most games derive from `RoundGame`.
+class Game : public GameItem {
+ public:
+  void startGame(std::optional<int> level = std::nullopt) final;
+
+ protected:
+  explicit Game(GameOptions options) : pOptions(std::move(options)) {}
+
+  /// Reads the item, which has all that the options need, and adds what stays for the whole game.
+  virtual void buildGame(const XmlNode& /*item*/) {}
+  /// Begins play, or begins it again. `pLevel` is set, and `pPlayScope` is empty.
+  virtual void play() = 0;
+  /// Runs before `buildGame`, for the classes of the framework.
+  virtual void readItem(const XmlNode& /*item*/) {}
+
+  /// A role is a child of the item's `<sound>`, or the id of a `<file>` there. One that the item
+  /// leaves out is silent.
+  void playSound(const std::string& role) const;
+  void report(GameEvent event);
+  void reportCompleted(std::optional<int> score = {});
+  void sayTryAgain(TryAgain when);
+
+  /// Builds an image element, or a simple text element that then shows `text`.
+  Group& addImage(Group& parent, XmlNode& image, Vec2 position = {}) const;
+  SimpleTextItem& addLabel(Group& parent, XmlNode& style, const std::string& text,
+                           Vec2 position) const;
+
+  /// Covers the game with the item's play curtain, centred on a point of `pDisplayGroup`.
+  PlayCurtain& addCurtain(Vec2 center = {});
+
+  const GameOptions pOptions;
+  /// The board. Its box is fixed at the end of `build`, so it stays put wherever pieces go.
+  Group& pGameGroup = pDisplayGroup.add<Group>();
+  /// Cancelled at every start.
+  Scope pPlayScope{pScope};
+  /// The try-again line that is waiting to be said.
+  Ticket pTryAgain;
+
+ private:
+  void onBuild(const XmlNode& item) final;
+  void onDestroy() override;
+  void loadSounds(const XmlNode& sound);
+  void startGame2(int level);
+
+  std::string pGameModule;
+  bool pPlayable = false;
+  std::map<std::string, SoundHandle> pSoundHandlers;
+  /// The channel of a `TryAgain::Now` line, while it is being said.
+  int pVoiceChannel = 0;
+};
+
+/// Throws stars from a point of a group.
+void burstStars(Group& parent, Vec2 position);

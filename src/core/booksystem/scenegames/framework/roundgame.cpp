@@ -1,0 +1,97 @@
+#include "core/booksystem/scenegames/framework/roundgame.h"
+
+#include "core/booksystem/sceneitems/buttonitem.h"
+#include "core/booksystem/sceneitems/elasticbuttonitem.h"
+#include "core/booksystem/sceneitems/simpletextitem.h"
+#include "util/easing.h"
+
+namespace {
+
+constexpr Color kSolvedGreen = Color::hex(0x2f8f00);
+constexpr Milliseconds kCheerInterval = 150;
+
+}  // namespace
+
+void RoundGame::readItem(const XmlNode& item) {
+  pIterations = std::max(item.integer("iterations", pIterations), 1);
+}
+
+void RoundGame::play() {
+  pXMLPuzzles = selectPuzzles();
+  pIteration = 0;
+  onStart();
+  nextIteration();
+}
+
+std::vector<XmlNode*> RoundGame::selectPuzzles() const {
+  if (pOptions.puzzles == PuzzleOrder::None) return {pItemXML.get()};
+  const auto all = pItemXML->listed("puzzles", "puzzle");
+  auto chosen = all;
+  std::erase_if(chosen, [this](const XmlNode* puzzle) {
+    return pLevel && puzzle->integer("level") != pLevel;
+  });
+  if (chosen.empty()) chosen = all;
+  const bool shuffles = pOptions.puzzles == PuzzleOrder::AsItemSays && pItemXML->flag("random");
+  return shuffles ? th->unsortTable(chosen) : chosen;
+}
+
+void RoundGame::nextIteration() {
+  ++pIteration;
+  pGameFinished = false;
+  pRound.remove();
+  pRound = pGameGroup.add<Group>();
+  if (pCheckButton) pCheckButton->toFront();
+  dealRound(*pXMLPuzzles.next());
+}
+
+void RoundGame::finishRound() {
+  if (!playing()) return;
+  pGameFinished = true;
+  pTryAgain.cancel();
+  playSound("completed");
+  const bool isLast = pIteration >= pIterations;
+  // Started before the report, so that a book which restarts the game on it cancels this too.
+  pPlayScope.after(pOptions.pause,
+                   [this, isLast] { isLast ? reportCompleted() : nextIteration(); });
+  if (pOptions.report == RoundReport::WithProgress) {
+    pDisplayGroup.dispatch({game_events::kRoundSolved, GameProgress{pIteration, pIterations}});
+  } else if (pOptions.report == RoundReport::Bare || !isLast) {
+    pDisplayGroup.dispatch({game_events::kRoundSolved});
+  }
+}
+
+bool RoundGame::addCheckButton(CheckButton kind, Callback checkResult, Vec2 defaultPosition) {
+  XmlNode* xml = pItemXML->child("checkbutton");
+  if (!xml) return false;
+  const auto check = [this, checkResult = std::move(checkResult)] {
+    if (playing()) checkResult();
+  };
+  const Path common = "resource/common/";
+  if (kind == CheckButton::Elastic) {
+    auto& button = buildItem<ElasticButtonItem>(pGameGroup, *xml, common);
+    button.setCallback(check);
+    pCheckButton = button.pDisplayGroup;
+  } else {
+    pCheckButton = kind == CheckButton::Push
+                       ? buildItem<ButtonItem>(pGameGroup, *xml, pResourcesPath).pDisplayGroup
+                       : buildItem<ImageItem>(pGameGroup, *xml, common).pDisplayGroup;
+    pCheckButton->onTap(pScope, check);
+  }
+  pCheckButton->setPosition(
+      {xml->number("left", defaultPosition.x), xml->number("top", defaultPosition.y)});
+  return true;
+}
+
+void RoundGame::cheer(const std::vector<SimpleTextItem*>& labels) {
+  Milliseconds delay = 0;
+  for (SimpleTextItem* label : labels) {
+    Group& group = label->pDisplayGroup;
+    group.scope().after(delay += kCheerInterval, [label, &group] {
+      label->setTextColor(kSolvedGreen);
+      group.setScale(0.6f);
+      group.scope().tween(group, {.scale = 1, .time = 1000, .easing = easeOutElastic});
+      ::burstStars(*group.parent(), {group.x, group.visible ? group.y : 0});
+      group.toFront();
+    });
+  }
+}

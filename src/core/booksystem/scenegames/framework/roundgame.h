@@ -1,0 +1,71 @@
+#pragma once
+
+#include "core/booksystem/scenegames/framework/dealing.h"
+#include "core/booksystem/scenegames/framework/deck.h"
+#include "core/booksystem/scenegames/framework/game.h"
+#include "core/booksystem/scenegames/framework/piece.h"
+#include "platform/system/random.h"
+#include "util/tablehelper.h"
+
+/// Nearer than this, a dropped piece counts as on its target.
+inline constexpr float kSnapDistance = 100;
+
+/// What a `<checkbutton>` element describes.
+enum class CheckButton {
+  /// A button item, with pictures from the book.
+  Push,
+  /// A plain picture of "resource/common/".
+  Picture,
+  /// An elastic button with a picture of "resource/common/".
+  Elastic,
+};
+
+/// A game of several rounds, each dealt from one of the level's puzzles in turn. A game deals a
+/// round, and calls `finishRound` when the child has solved it; the rest happens here.
+class RoundGame : public Game {
+ protected:
+  using Game::Game;
+
+  /// Resets what the game keeps from round to round.
+  virtual void onStart() {}
+  /// Fills `round()`. The round before is gone, and so is whatever pointed into it.
+  virtual void dealRound(const XmlNode& puzzle) = 0;
+
+  /// Plays "completed" and reports the round. After a pause the next is dealt, or the game is won.
+  void finishRound();
+  /// False before the first round and from `finishRound` on; pieces and the check button ask this.
+  bool playing() const { return !pGameFinished; }
+
+  /// Holds the present round, in the board's coordinates. Its scope ends with the round.
+  Group& round() const { return *pRound; }
+
+  /// Adds a piece to the round, or to a group inside it.
+  template <std::derived_from<Piece> P = Piece>
+  P& addPiece(Vec2 home, DragStyle style = {}, Group* parent = nullptr) {
+    P& piece = (parent ? *parent : round()).attach<P>();
+    piece.deal(home, style, [this] { return playing(); });
+    return piece;
+  }
+
+  /// Adds the item's `<checkbutton>`, if it has one, and tells whether it has.
+  bool addCheckButton(CheckButton kind, Callback checkResult, Vec2 defaultPosition = {});
+
+  void burstStars(Vec2 position) { ::burstStars(round(), position); }
+  /// Turns the labels green one after another, each with a bounce and stars.
+  void cheer(const std::vector<SimpleTextItem*>& labels);
+
+  int pIterations = pOptions.rounds;
+
+ private:
+  void readItem(const XmlNode& item) final;
+  void play() final;
+  std::vector<XmlNode*> selectPuzzles() const;
+  void nextIteration();
+
+  Deck<XmlNode*> pXMLPuzzles;
+  /// From 1; 0 before the first round.
+  int pIteration = 0;
+  bool pGameFinished = true;
+  Handle<Group> pRound;
+  Handle<Group> pCheckButton;
+};

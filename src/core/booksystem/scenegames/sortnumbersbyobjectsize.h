@@ -1,0 +1,16 @@
+#pragma once
+
+#include "core/booksystem/scenegames/sortinggame.h"
+
+/// Things with numbers below them, to be put in a row from the largest to the smallest.
+class SortNumbersByObjectSize final : public SortingGame {
+ public:
+  SortNumbersByObjectSize()
+      : SortingGame(MakeWay::Swap, 3, {"objects/item", "textstyle", "puzzles/puzzle/numobjects"}) {}
+
+ private:
+  void onStart() override;
+  void dealPieces(const XmlNode& puzzle) override;
+
+  Deck<XmlNode*> pKinds;
+};
