@@ -6,7 +6,10 @@
 #include "core/booksystem/scenes/loading.h"
 #include "core/navigation.h"
 #include "platform/display/stage.h"
+#include "scenes/activities.h"
 #include "scenes/buildinitems.h"
+#include "scenes/choosegamelevel.h"
+#include "scenes/gamecompleted.h"
 #include "scenes/languagereload.h"
 #include "scenes/lib/chooselanguage.h"
 #include "scenes/licensesplash.h"
@@ -33,6 +36,9 @@ const SceneType kScenes[] = {
     {scenes::kMainMenu, make<MainMenu>},
     {scenes::kChooseLanguage, make<ChooseLanguage>},
     {scenes::kLanguageReload, make<LanguageReload>},
+    {scenes::kActivities, make<Activities>},
+    {scenes::kChooseGameLevel, make<ChooseGameLevel>},
+    {scenes::kGameCompleted, make<GameCompleted>},
     {scenes::kLoading, make<Loading>},
     {scenes::kBookScene, make<BookScene>},
     {scenes::kBrowser, make<Browser>},
@@ -49,6 +55,13 @@ struct Showcase {
 
 /// The scenes of books are not listed: they are found in the books.
 const std::vector<Showcase> kShowcases = {
+    {scenes::kActivities},
+    {"scenes.activities#maths", BookMenuParams{"maths"}},
+    {"scenes.activities#games", BookMenuParams{"games"}},
+    {"scenes.activities#music", BookMenuParams{"music"}},
+    {"scenes.activities#memory", BookMenuParams{"memory"}},
+    {.name = scenes::kChooseGameLevel, .over = "maths/gamescene4"},
+    {.name = scenes::kGameCompleted, .over = "maths/gamescene4"},
     {.name = scenes::kBrowser, .over = "memory/story1"},
     {scenes::kMakerSplash},
     {scenes::kTitle},

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "core/booksystem/sceneitems/animationitem.h"
+#include "core/booksystem/scenelayer.h"
+#include "core/navigation.h"
+#include "platform/scene/scene.h"
+#include "scenes/flowerfountain.h"
+
+/// Celebrates a win, awards the game's sticker the first time, and offers to play again.
+/// Opened with `CelebrationParams`, before the win is recorded.
+class GameCompleted final : public Scene {
+ public:
+  void create(const SceneParams& params) override;
+  void enter() override;
+  void exit() override;
+
+ private:
+  void buildCharacter();
+  void buildButtons();
+  void hop();
+  void showSticker();
+  Image& addAward(const XmlNode& xml, float offsetX);
+  void pulse(Image& sticker, bool shrinks);
+  void showRestartButtons(bool afterSticker);
+  void restartGame(std::optional<int> level);
+
+  CelebrationParams pParams;
+  /// The game that was won.
+  std::string pBookId;
+  std::string pSceneId;
+  bool pLeavesGame = false;
+
+  Handle<FlowerFountain> pFountain;
+  Handle<AnimationItem> pPompom;
+  Handle<SceneLayer> pButtons;
+};
