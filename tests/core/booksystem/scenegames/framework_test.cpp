@@ -1,0 +1,214 @@
+#include "core/booksystem/progressmanager.h"
+#include "core/booksystem/scenegames/framework/playcurtain.h"
+#include "core/booksystem/scenegames/framework/roundgame.h"
+#include "core/navigation.h"
+#include "platform/input/touchtracker.h"
+#include "support/testbook.h"
+
+namespace {
+
+/// Two pieces, "a" and "b", and a palette of copies; it only records what the framework does.
+struct Probe final : RoundGame {
+  explicit Probe(GameOptions options) : RoundGame(std::move(options)) {}
+
+  void buildGame(const XmlNode&) override {
+    addCheckButton(CheckButton::Picture, [this] { log += "check "; });
+  }
+
+  void dealRound(const XmlNode& puzzle) override {
+    dealt += puzzle.value().value_or("");
+    a = addDot({300, 480}, "a ");
+    b = addDot({600, 480}, "b ");
+    auto& palette = round().add<Image>("books/test/dot.png", Vec2{100, 100}, Vec2{900, 480});
+    trackTouches(round().scope(), palette, {.onPress = [this](const Touch& touch) {
+                   Piece& copy = addDot({900, 480}, "");
+                   copy.onDrop = [&copy] { copy.dismiss(1000); };
+                   copy.grab(touch);
+                 }});
+  }
+
+  Piece& addDot(Vec2 home, std::string name) {
+    Piece& piece = addPiece(home);
+    piece.pDisplayGroup.add<Image>("books/test/dot.png", Vec2{100, 100});
+    piece.onDrop = [this, &piece, name] {
+      log += name;
+      piece.returnHome();
+    };
+    return piece;
+  }
+
+  using RoundGame::addCurtain;
+  using RoundGame::finishRound;
+  using RoundGame::sayTryAgain;
+
+  std::string dealt;
+  std::string log;
+  Handle<Piece> a;
+  Handle<Piece> b;
+};
+
+class Framework : public BookTest {
+ protected:
+  /// Builds the game without starting it.
+  Probe& build(GameOptions options = {}, const std::string& attributes = "",
+               const std::string& puzzles = "<puzzle/>") {
+    options.area = kFullArea;
+    (*gGameModules)["probe"] = [options] { return std::make_unique<Probe>(options); };
+    openScene({.items = fmt::format(
+                   R"(<item type="game" id="game" gamemodule="probe" left="666" top="480" {}>
+        <checkbutton left="1100" top="700" width="110" height="110">checkbutton.png</checkbutton>
+        <sound><completed>a.wav</completed></sound><puzzles>{}</puzzles></item>)",
+                   attributes, puzzles)});
+    events.clear();
+    group("game").scope().listen(group("game").events(), [this](const Event& event) {
+      events += event.name;
+      if (const auto* progress = event.as<GameProgress>())
+        events += std::to_string(progress->iteration);
+      if (const auto* start = event.as<GameStart>()) events += std::to_string(start->level);
+      events += " ";
+    });
+    return item<Probe>("game");
+  }
+
+  Probe& started() {
+    Probe& game = build();
+    game.startGame();
+    return game;
+  }
+
+  void solve(Probe& game, int rounds) {
+    for (int i = 0; i < rounds; ++i) {
+      game.finishRound();
+      wait(2500);
+    }
+  }
+
+  static Vec2 at(const Handle<Piece>& piece) { return piece->pDisplayGroup.contentPosition(); }
+
+  std::string events;
+};
+
+TEST_F(Framework, DealsTheLevelsPuzzlesInTurn) {
+  const std::string three =
+      R"(<puzzle level="1">a</puzzle><puzzle level="2">b</puzzle><puzzle level="1">c</puzzle>)";
+  struct Case {
+    GameOptions options;
+    int level;
+    const char* dealt;
+  };
+  for (const auto& [options, level, dealt] :
+       {Case{{}, 1, "acaca"}, Case{{.puzzles = PuzzleOrder::AsItemSays}, 1, "cacac"},
+        Case{{}, 2, "bbbbb"}, Case{{}, 3, "abcab"}, Case{{.start = Start::NoLevel}, 2, "abcab"}}) {
+    Probe& game = build(options, R"(random="1")", three);
+    game.startGame(level);
+    solve(game, 5);
+    EXPECT_EQ(game.dealt, dealt);
+  }
+}
+
+TEST_F(Framework, ReportsRoundsTheWayTheGameAsks) {
+  gProgressManager->setDefaultLevel(3);
+  const std::pair<GameOptions, const char*> cases[] = {
+      {{}, "startgame3 gameIterationOK1 gameIterationOK2 gameCompleted "},
+      {{.report = RoundReport::Bare}, "startgame3 gameIterationOK gameIterationOK gameCompleted "},
+      {{.start = Start::NoLevel, .report = RoundReport::BareExceptLast},
+       "startgame1 gameIterationOK gameCompleted "}};
+  for (const auto& [options, expected] : cases) {
+    Probe& game = build(options, R"(iterations="2")");
+    game.startGame();
+    solve(game, 4);
+    EXPECT_EQ(events, expected);
+  }
+}
+
+TEST_F(Framework, ANewStartDropsWhatTheLastLeftPending) {
+  Probe& game = started();
+  const Census fresh = census();
+  game.finishRound();
+  game.sayTryAgain(TryAgain::Soon);
+  game.startGame();
+  EXPECT_EQ(census(), fresh);
+  solve(game, 1);
+  EXPECT_EQ(events, "startgame1 gameIterationOK1 startgame1 gameIterationOK1 ");
+}
+
+TEST_F(Framework, AGameThatLacksAnElementSaysSoAndDoesNotStart) {
+  build({.needs = {"puzzles/puzzle/max"}}, "", R"(<puzzle max="3"/><puzzle/>)").startGame();
+  EXPECT_EQ(traced("The game probe cannot be played without puzzles/puzzle/max"), 1);
+  EXPECT_EQ(events, "");
+}
+
+TEST_F(Framework, NothingIsJudgedBeforeTheFirstRoundOrDuringAPause) {
+  Probe& game = build();
+  tap(*image("checkbutton"));
+  game.startGame();
+  press(at(game.a));
+  moveTo({700, 600});
+  game.finishRound();
+  release();
+  tap(at(game.b));
+  tap(*image("checkbutton"));
+  wait(500);
+  EXPECT_EQ(game.log, "");
+  EXPECT_EQ(game.a->position(), game.a->home());
+  wait(2000);
+  tap(*image("checkbutton"));
+  EXPECT_EQ(game.log, "check ");
+}
+
+TEST_F(Framework, TheBoardStaysPutWhenAPieceLeavesIt) {
+  Probe& game = started();
+  const Vec2 other = at(game.b);
+  press(at(game.a) + Vec2{20, 10});
+  moveTo({5, 300}, 0, 4);
+  EXPECT_EQ(at(game.b), other);
+  EXPECT_EQ(at(game.a), (Vec2{-15, 290}));
+}
+
+TEST_F(Framework, OnlyThePieceThatWasTakenIsJudgedAlsoWhenTheTouchIsCancelled) {
+  Probe& game = started();
+  drag({450, 200}, at(game.b));
+  press(at(game.a));
+  moveTo(at(game.b), 0, 4);
+  cancel();
+  EXPECT_EQ(game.log, "a ");
+}
+
+TEST_F(Framework, APieceCaughtOnItsWayHomeStaysInTheHand) {
+  Probe& game = started();
+  drag(at(game.a), {300, 100});
+  wait(100);
+  const Vec2 caught = at(game.a);
+  press(caught);
+  wait(1000);
+  EXPECT_EQ(at(game.a), caught);
+}
+
+TEST_F(Framework, ACopyFollowsTheFingerThatMadeItAndTakesNoTouchesOnItsWayOut) {
+  started();
+  drag({901, 375}, {901, 100});
+  const Handle<Piece> copy = find<Piece>();
+  EXPECT_EQ(at(copy), (Vec2{901, 100}));
+  press(at(copy));
+  wait(1000);
+  EXPECT_FALSE(copy);
+}
+
+TEST_F(Framework, TheCurtainCoversTheGameUntilItsButtonIsPressed) {
+  Probe& game = started();
+  PlayCurtain& curtain = game.addCurtain();
+  EXPECT_EQ(curtain.pDisplayGroup.contentBounds().center(), gStage->center());
+  tap(gStage->center());
+  int plays = 0;
+  curtain.raise([&] { ++plays; });
+  tap(at(game.a));
+  tap(gStage->center() + Vec2{30, 30});
+  EXPECT_EQ(plays, 0);
+  wait(2200);
+  tap(gStage->center() + Vec2{30, 30});
+  tap(at(game.b));
+  EXPECT_EQ(plays, 1);
+  EXPECT_EQ(game.log, "b ");
+}
+
+}  // namespace

@@ -1,0 +1,231 @@
+#include "support/testgame.h"
+
+#include <set>
+
+#include "core/booksystem/bookmanager.h"
+#include "core/booksystem/progressmanager.h"
+#include "core/booksystem/scenegames/gameitem.h"
+#include "core/booksystem/sceneitems/simpletextitem.h"
+#include "core/booksystem/scenelayer.h"
+#include "core/navigation.h"
+#include "platform/audio/audio.h"
+
+namespace {
+
+/// Long enough for pieces to land and for a button to answer.
+constexpr Milliseconds kSettling = 700;
+constexpr Milliseconds kRoundPause = 2600;
+
+std::vector<Seen> arranged(std::vector<Seen> seen, std::optional<Rect> area) {
+  std::erase_if(seen, [&](const Seen& one) { return area && !area->contains(one.at()); });
+  std::ranges::stable_sort(
+      seen, {}, [](const Seen& one) { return std::pair(std::round(one.at().x), one.at().y); });
+  return seen;
+}
+
+}  // namespace
+
+int Seen::number() const { return std::stoi(name.substr(name.find_first_of("0123456789"))); }
+
+std::vector<Seen> Board::pictures(std::string_view path, std::optional<Rect> area) const {
+  std::vector<Seen> seen;
+  for (const Image* image : pDriver.images(path)) {
+    const std::string file = image->fileName();
+    const std::size_t start = file.rfind('/') + 1;
+    seen.push_back({file.substr(start, file.rfind('.') - start), image->contentBounds()});
+  }
+  return arranged(seen, area);
+}
+
+std::vector<Seen> Board::texts(std::optional<Rect> area) const {
+  std::vector<Seen> seen;
+  for (const auto* item : pDriver.all<SimpleTextItem>()) {
+    const Text& text = *item->pMultiLineText;
+    if (text.shown()) seen.push_back({text.text(), text.contentBounds()});
+  }
+  return arranged(seen, area);
+}
+
+void PrintTo(const GamePlayer& player, std::ostream* out) { *out << player.screen; }
+
+std::string gameName(const testing::TestParamInfo<GamePlayer>& info) {
+  return info.param.screen.substr(info.param.screen.find('/') + 1);
+}
+
+void GameTest::begin(const std::string& screen, int level) {
+  gProgressManager->setDefaultLevel(level);
+  open(screen);
+  join(level);
+}
+
+void GameTest::join(int level) {
+  events.clear();
+  pListening.cancelAll();
+  pListening.listen(find<GameItem>()->pDisplayGroup.events(),
+                    [this](const Event& event) { events.push_back(event); });
+  if (gScenes->overlayName() == scenes::kChooseGameLevel)
+    tap(*image(fmt::format("level{}.png", level)));
+  wait(1500);
+}
+
+void GameTest::make(const Moves& moves) {
+  for (const auto& [from, to] : moves) {
+    EXPECT_TRUE(gStage->contentArea().contains(from) &&
+                gStage->contentArea().contains(to.value_or(from)));
+    to ? drag(from, *to) : tap(from);
+    wait(kSettling);
+  }
+}
+
+bool GameTest::win(const GamePlayer& player) {
+  const int won = reported(game_events::kCompleted);
+  const auto signsOfSolving = [this] {
+    return played("completed") + reported(game_events::kRoundSolved);
+  };
+  for (int turn = 0; turn < 60 && reported(game_events::kCompleted) == won; ++turn) {
+    const int before = signsOfSolving();
+    make(player.right(board));
+    if (signsOfSolving() > before) wait(kRoundPause);
+  }
+  return reported(game_events::kCompleted) == won + 1;
+}
+
+int GameTest::reported(const std::string& event) const {
+  return static_cast<int>(std::ranges::count(events, event, &Event::name));
+}
+
+TEST_P(EveryGame, IsWonAtEachLevelInEachScreenShape) {
+  const DeviceInfo shapes[] = {
+      {.pixelWidth = 1024, .pixelHeight = 768}, {}, {.pixelWidth = 1560, .pixelHeight = 720}};
+  for (const int level : {1, 2, 3}) {
+    SCOPED_TRACE(level);
+    options.device = shapes[level - 1];
+    options.seed = level;
+    launch();
+    gProgressManager->deleteUserProgress(User{}.id);
+    sounds.clear();
+    begin(GetParam().screen, level);
+    EXPECT_EQ(played("/speech/en/"), 1);
+    EXPECT_TRUE(gAudio->playing(2));
+    ASSERT_TRUE(win(GetParam()));
+    EXPECT_EQ(reported(game_events::kWrong), 0);
+    EXPECT_EQ(gScenes->overlayName(), scenes::kGameCompleted);
+    EXPECT_EQ(
+        gProgressManager->isGameCompleted(User{}.id, gBookManager->pId, gBookManager->pSceneId)
+            .level,
+        level);
+  }
+}
+
+TEST_P(EveryGame, AnswersAWrongMoveAndCanStillBeWon) {
+  begin(GetParam().screen, 2);
+  sounds.clear();
+  make(GetParam().wrong(board));
+  wait(kRoundPause);
+  EXPECT_EQ(reported(game_events::kWrong), GetParam().reportsWrong ? 1 : 0);
+  EXPECT_EQ(reported(game_events::kRoundSolved), 0);
+  for (const std::string& sound : GetParam().answer) EXPECT_GT(played(sound), 0) << sound;
+  EXPECT_TRUE(win(GetParam()));
+}
+
+TEST_P(EveryGame, PlaysAgainFromItsFirstRound) {
+  begin(GetParam().screen, 1);
+  const Census playing = census();
+  ASSERT_TRUE(win(GetParam()));
+  const int rounds = reported(game_events::kRoundSolved);
+  wait(6000);
+  tap(*image("level3.png"));
+  wait(kSettling);
+  join(3);
+  EXPECT_EQ(find<GameItem>()->pLevel, 3);
+  EXPECT_EQ(census().timers, playing.timers);
+  EXPECT_EQ(census().frameListeners, playing.frameListeners);
+  ASSERT_TRUE(win(GetParam()));
+  EXPECT_EQ(reported(game_events::kRoundSolved), rounds);
+}
+
+TEST_P(EveryGame, LeavesNothingBehindWheneverItIsLeft) {
+  gScenes->define(scenes::kActivities, [] { return std::make_unique<Scene>(); });
+  gotoBookMenu("", kAtOnce);
+  const Census before = census();
+  for (const auto& choose : {GetParam().wrong, GetParam().right}) {
+    for (const bool inMidMove : {false, true}) {
+      begin(GetParam().screen, 2);
+      Moves moves = choose(board);
+      const Move last = moves.back();
+      moves.pop_back();
+      make(moves);
+      press(last.from);
+      moveTo(last.to.value_or(last.from), 0, 4);
+      if (!inMidMove) release();
+      gotoBookMenu("");
+      sounds.clear();
+      settle();
+      release();
+      EXPECT_EQ(census(), before);
+      wait(2 * kRoundPause);
+      EXPECT_THAT(sounds, IsEmpty());
+      EXPECT_EQ(gScenes->overlayName(), "");
+    }
+  }
+}
+
+namespace {
+
+using Damage = std::function<void(XmlNode&)>;
+
+void forEachElement(XmlNode& root, const Damage& visit) {
+  visit(root);
+  for (const auto& child : std::vector(root.children())) forEachElement(*child, visit);
+}
+
+/// Every kind of child and attribute taken out, every list cut to one, every number made absurd.
+std::vector<Damage> damagesFor(XmlNode& item) {
+  std::set<std::string> elements;
+  std::set<std::pair<std::string, bool>> attributes;
+  forEachElement(item, [&](XmlNode& node) {
+    elements.insert(node.name());
+    for (const auto& [name, value] : node.properties())
+      attributes.emplace(name, toNumber(value).has_value());
+  });
+  std::vector<Damage> damages;
+  for (const std::string& name : elements) {
+    for (const std::size_t kept : {0, 1}) {
+      damages.push_back([=](XmlNode& node) {
+        while (node.children(name).size() > kept) node.removeChild(*node.children(name).back());
+      });
+    }
+  }
+  for (const auto& [name, isNumber] : attributes) {
+    damages.push_back([name](XmlNode& node) { node.removeProperty(name); });
+    if (!isNumber) continue;
+    for (const double value : {0.0, -7.0, 1e9}) {
+      damages.push_back([name, value](XmlNode& node) {
+        if (node.attribute(name)) node.addProperty(name, value);
+      });
+    }
+  }
+  return damages;
+}
+
+}  // namespace
+
+TEST_P(EveryGame, SurvivesBadItemData) {
+  begin(GetParam().screen, 3);
+  const Moves moves = GetParam().right(board);
+  const auto item = find<GameItem>()->pItemXML;
+  find<GameItem>()->destroy();
+  for (const Damage& damage : damagesFor(*item)) {
+    const auto layerXML = XmlNode::newNode("layer");
+    forEachElement(layerXML->addChild(item->clone()), damage);
+    auto& layer = gScenes->scene()->pDisplayGroup.attach<SceneLayer>();
+    layer.build(*layerXML, gBookManager->pResourcesPath);
+    if (auto* game = find<GameItem>()) game->startGame(3);
+    if (gScenes->overlay()) tap(*image("level3.png"));
+    wait(400);
+    for (const auto& [from, to] : moves) drag(from, to.value_or(from), 2);
+    wait(400);
+    layer.destroy();
+  }
+  badResources.clear();
+}

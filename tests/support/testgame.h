@@ -1,0 +1,80 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/test.h"
+
+/// A picture or a text on the screen.
+struct Seen {
+  /// A picture's file name without its folder and extension, or what a text says.
+  std::string name;
+  Rect box;
+
+  Vec2 at() const { return box.center(); }
+  /// The first number in the name.
+  int number() const;
+};
+
+/// All that a player may know of a game: what a child would see.
+class Board {
+ public:
+  explicit Board(const Driver& driver) : pDriver(driver) {}
+
+  /// Both from left to right, and then downwards; only those whose middle lies in `area`.
+  std::vector<Seen> pictures(std::string_view path, std::optional<Rect> area = {}) const;
+  /// A text with an outline or a shadow counts once.
+  std::vector<Seen> texts(std::optional<Rect> area = {}) const;
+  Seen picture(std::string_view path) const { return pictures(path).at(0); }
+
+ private:
+  const Driver& pDriver;
+};
+
+/// A tap, or with `to` a drag.
+struct Move {
+  Vec2 from;
+  std::optional<Vec2> to;
+};
+using Moves = std::vector<Move>;
+
+/// A game's own part of the test player: it only says which moves are right, and which are wrong.
+struct GamePlayer {
+  std::string screen;
+  /// Moves that solve the round on the screen, or bring it nearer.
+  std::function<Moves(const Board&)> right;
+  /// Moves that do not, from the start of a round.
+  std::function<Moves(const Board&)> wrong;
+  /// What the game answers to those: parts of sounds' names, and whether it reports "gameKO".
+  std::vector<std::string> answer;
+  bool reportsWrong = true;
+};
+
+void PrintTo(const GamePlayer& player, std::ostream* out);
+
+/// Plays games by touch alone.
+class GameTest : public AppTest {
+ protected:
+  /// Opens a game's scene, and gets it going at that level the way that the game asks for.
+  void begin(const std::string& screen, int level);
+  /// Follows the game in the scene that is open, and answers the level chooser if it is up.
+  void join(int level);
+  void make(const Moves& moves);
+  /// Plays right moves until the game reports that it is won. False when it never does.
+  bool win(const GamePlayer& player);
+  /// How often the game has reported that event since `join`.
+  int reported(const std::string& event) const;
+
+  const Board board{*this};
+  std::vector<Event> events;
+
+ private:
+  Scope pListening;
+};
+
+/// What every game must pass. Instantiate it with the players of a book, named by `gameName`.
+class EveryGame : public GameTest, public testing::WithParamInterface<GamePlayer> {};
+
+std::string gameName(const testing::TestParamInfo<GamePlayer>& info);
