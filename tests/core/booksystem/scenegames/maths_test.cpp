@@ -1,4 +1,4 @@
-#include "mathsplayers.h"
+#include "support/mathsplayers.h"
 
 namespace {
 

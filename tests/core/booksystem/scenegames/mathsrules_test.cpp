@@ -2,7 +2,7 @@
 
 #include "core/booksystem/bookmanager.h"
 #include "core/booksystem/scenegames/gameitem.h"
-#include "mathsplayers.h"
+#include "support/mathsplayers.h"
 
 namespace {
 
