@@ -6,6 +6,10 @@ std::optional<std::string> gAppLink;
 std::optional<std::string> gDeveloperLink;
 std::optional<std::string> gIOSAppId;
 
+std::string playStoreLink() {
+  return "https://play.google.com/store/apps/details?id=" + gAppBundleId;
+}
+
 void setStoreLinks(const BuildSettings& settings) {
   gAppBundleId = settings.bundleId;
   gMarketingURL = settings.marketingUrl;
@@ -17,7 +21,7 @@ void setStoreLinks(const BuildSettings& settings) {
     gDeveloperLink = "https://apps.apple.com/developer/id" + settings.iosDeveloperId;
     gIOSAppId = settings.iosAppId;
   } else if (platform == "android") {
-    gAppLink = "https://play.google.com/store/apps/details?id=" + settings.bundleId;
+    gAppLink = playStoreLink();
     gDeveloperLink = "https://play.google.com/store/apps/developer?id=" + settings.developerName;
   } else if (platform == "amazon" || platform == "amazonunderground") {
     const std::string package =

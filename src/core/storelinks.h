@@ -17,3 +17,5 @@ extern std::optional<std::string> gDeveloperLink;
 extern std::optional<std::string> gIOSAppId;
 
 void setStoreLinks(const BuildSettings& settings);
+/// The app's page in Google Play, whatever store this build is for.
+std::string playStoreLink();

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/audio/audio.h"
+#include "platform/desktop/desktop.h"
 #include "platform/display/fonts.h"
 #include "platform/display/pictures.h"
 #include "platform/display/stage.h"
@@ -36,12 +37,15 @@ struct Platform::Services {
 };
 
 Platform::Platform(PlatformOptions options)
-    : pServices(std::make_unique<Services>(std::move(options))) {}
+    : pServices(std::make_unique<Services>(std::move(options))) {
+  gDesktop = pServices->options.desktop;
+}
 
 Platform::~Platform() {
   gScenes->clear();
   gStage->removeChildren();
   gStage->freeRemoved();
+  gDesktop = nullptr;
 }
 
 void Platform::step() {
@@ -50,6 +54,7 @@ void Platform::step() {
   gAccelerometer->step();
   gAudio->step();
   gNetwork->step();
+  if (gDesktop) gDesktop->step();
   gClock->fireTimers();
   gTweens->step();
   gClock->frames().emit();

@@ -9,6 +9,7 @@
 #include "platform/system/trace.h"
 
 class AudioOutput;
+class Desktop;
 class Window;
 
 /// All that the platform is told about the world outside. What it points to must outlive it.
@@ -21,6 +22,8 @@ struct PlatformOptions {
   Window* window = nullptr;
   /// Null is silence.
   AudioOutput* audioOutput = nullptr;
+  /// Becomes `gDesktop`. Only a run that opens no scene can do without.
+  Desktop* desktop = nullptr;
   /// Decodes pictures on other threads as soon as they are loaded; for runs that will draw them.
   bool decodeAhead = false;
   Tracer::Observer traceObserver;

@@ -11,6 +11,7 @@
 #include "platform/display/stage.h"
 #include "platform/input/input.h"
 #include "platform/platform.h"
+#include "support/fakedesktop.h"
 #include "thisbuild.h"
 
 class App;
@@ -46,6 +47,8 @@ class Driver {
 
   /// What the next `reboot` or `launch` starts with.
   DriverOptions options;
+  /// The camera, the photo library, the mail program and the browser.
+  FakeDesktop desktop;
 
   /// Ends the app, if it runs, and starts the platform anew. The directories stay as they are.
   void reboot();
