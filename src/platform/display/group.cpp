@@ -11,6 +11,7 @@ void Group::adopt(std::unique_ptr<DisplayObject> object, std::size_t index) {
   DisplayObject& child = *object;
   child.pParent = this;
   pChildren.insert(pChildren.begin() + std::min(index, pChildren.size()), std::move(object));
+  if (scope().silent()) child.silence();
   if (gone()) child.retire();
 }
 

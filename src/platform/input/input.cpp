@@ -31,13 +31,12 @@ void Input::move(int finger, Vec2 position) {
 void Input::release(int finger, Vec2 position) {
   move(finger, position);
   deliverMove(finger);
-  const auto down = pFingers.find(finger);
-  if (down == pFingers.end()) return;
-  const bool isTap = !down->second.strayed && gClock->now() - down->second.pressedAt <= kLongestTap;
+  if (!pFingers.contains(finger)) return;
   // Found first, so that the tap cannot land on what the release brings up.
   const auto hits = hitsAt(position);
   deliver(finger, TouchPhase::Ended);
-  if (pFingers.erase(finger) && isTap) deliverTap({position}, hits);
+  deliverTap(finger, {position}, hits);
+  pFingers.erase(finger);
 }
 
 void Input::cancel(int finger) {
@@ -48,6 +47,11 @@ void Input::cancel(int finger) {
 
 void Input::cancelAll() {
   while (!pFingers.empty()) cancel(pFingers.begin()->first);
+}
+
+void Input::abandonLooseTouches() {
+  std::erase_if(pFingers, [](const auto& entry) { return !entry.second.focus; });
+  for (auto& [id, finger] : pFingers) finger.strayed = true;
 }
 
 bool Input::key(KeyEvent event) {
@@ -91,11 +95,19 @@ void Input::deliver(int id, TouchPhase phase) {
   pTouches.emit(touch);
 }
 
-void Input::deliverTap(const Tap& tap, const std::vector<Handle<DisplayObject>>& hits) {
+void Input::deliverTap(int id, const Tap& tap, const std::vector<Handle<DisplayObject>>& hits) {
+  // Asked anew for each listener, since one may change the scene or close an overlay.
+  const auto counts = [&] {
+    const auto down = pFingers.find(id);
+    return !pBlocked && down != pFingers.end() && !down->second.strayed &&
+           gClock->now() - down->second.pressedAt <= kLongestTap;
+  };
+  if (!counts()) return;
+  pFingers.at(id).focus = {};
   for (const auto& target : hits) {
-    if (pBlocked || (target && target->taps().emit(tap))) return;
+    if ((target && target->taps().emit(tap)) || !counts()) return;
   }
-  if (!pBlocked) pTaps.emit(tap);
+  pTaps.emit(tap);
 }
 
 std::vector<Handle<DisplayObject>> Input::hitsAt(Vec2 position) const {

@@ -30,7 +30,7 @@ struct KeyboardHolder {
 /// Touches and taps are separate streams. An event goes to the objects under the finger, topmost
 /// first and each group after what is inside it, and last to the screen-wide listeners, until one
 /// of them consumes it. Every phase is hit-tested anew, unless an object has the touch's focus:
-/// then it goes to that object alone, wherever the finger is.
+/// then no other object sees it, wherever the finger is.
 class Input {
  public:
   // What the window, or a test, reports. Positions are in content coordinates.
@@ -70,6 +70,8 @@ class Input {
   void setBlocked(bool blocked) { pBlocked = blocked; }
   /// Forgets the fingers that are down, telling nobody. They count again once they are lifted.
   void abandonTouches() { pFingers.clear(); }
+  /// The same, but a touch that has a focus goes on to its end, though not to a tap.
+  void abandonLooseTouches();
 
   /// What a touch at that point would be offered to, in order.
   std::vector<Handle<DisplayObject>> hitsAt(Vec2 position) const;
@@ -88,7 +90,7 @@ class Input {
   KeyboardHolder keyboardHolder();
   void deliverMove(int id);
   void deliver(int id, TouchPhase phase);
-  void deliverTap(const Tap& tap, const std::vector<Handle<DisplayObject>>& hits);
+  void deliverTap(int id, const Tap& tap, const std::vector<Handle<DisplayObject>>& hits);
 
   std::map<int, Finger> pFingers;
   bool pMultiTouch = false;

@@ -46,11 +46,22 @@ SceneManager::Showing SceneManager::make(const std::string& name, Group& parent)
   return {name, frame, frame.attach(pFactories.at(name)())};
 }
 
+void SceneManager::withoutNewOverlays(const Callback& events) {
+  const Handle<Scene> before = std::exchange(pRefusesOverlays, pCurrent.scene);
+  events();
+  pRefusesOverlays = before;
+}
+
+void SceneManager::leaveScene() {
+  withoutNewOverlays([this] {
+    hideOverlay();
+    if (pCurrent.scene) pCurrent.scene->exit();
+  });
+}
+
 void SceneManager::beginChange(const Request& request) {
   gInput->abandonTouches();
-  hideOverlay();
-  if (pCurrent.scene) pCurrent.scene->exit();
-  hideOverlay();
+  leaveScene();
 
   const Showing kept = std::exchange(pKept, request.keepPresent ? pCurrent : Showing{});
   pLeaving = pCurrent;
@@ -89,6 +100,8 @@ void SceneManager::showChange(Effect effect, float share) {
   }
   const float way = effect == Effect::SlideLeft ? -gStage->width() : gStage->width();
   pCurrent.frame->visible = true;
+  // A scene that is wider than the screen must not cover the one that slides out beside it.
+  pCurrent.frame->clip = gStage->contentArea();
   pCurrent.frame->x = way * (easeInOutQuad(share) - 1);
   if (pLeaving.frame) pLeaving.frame->x = way * easeInOutQuad(share);
 }
@@ -98,6 +111,7 @@ void SceneManager::endChange() {
   pVeil.remove();
   pCurrent.frame->visible = true;
   pCurrent.frame->x = 0;
+  pCurrent.frame->clip.reset();
   if (const Showing old = std::exchange(pLeaving, {}); old.scene) {
     old.frame->visible = false;
     old.scene->afterExit();
@@ -109,22 +123,26 @@ void SceneManager::endChange() {
 }
 
 void SceneManager::showOverlay(const std::string& name, Transition transition, SceneParams params) {
-  if (!isDefined(name) || !pCurrent.scene) return trace("Cannot show the overlay {}", name);
-  do hideOverlay();
-  while (pOverlay.scene);
+  const Handle<Scene> host = pCurrent.scene;
+  if (!isDefined(name) || !host || host == pRefusesOverlays) {
+    return trace("Cannot show the overlay {}", name);
+  }
+  withoutNewOverlays([this] { hideOverlay(); });
+  if (host != pCurrent.scene) return;
 
   const Showing overlay = pOverlay = make(name, *pCurrent.frame);
+  const auto stillUp = [this, overlay] { return overlay.scene && overlay.scene == pOverlay.scene; };
   auto& shield = overlay.frame->add<Rectangle>(gStage->contentArea(), kTransparent);
   shield.swallowInput();
   shield.toBack();
   overlay.scene->create(params);
-  if (!overlay.scene) return;
+  if (!stillUp()) return;
 
-  const auto enter = [this, overlay] {
+  const auto enter = [this, overlay, stillUp] {
     pOverlayFade.cancel();
     updateBlocking();
     overlay.scene->enter();
-    if (overlay.scene) pCurrent.scene->overlayBegan(overlay.name);
+    if (stillUp()) pCurrent.scene->overlayBegan(overlay.name);
   };
   if (transition.effect == Effect::None) return enter();
   pOverlayFade = animate(
@@ -133,13 +151,14 @@ void SceneManager::showOverlay(const std::string& name, Transition transition, S
 }
 
 void SceneManager::hideOverlay(Transition transition) {
-  if (!pOverlay.scene && transition.effect != Effect::None) return;
-  closeOverlay();
-  if (!pOverlay.scene) return;
+  const bool atOnce = transition.effect == Effect::None;
+  if (!pOverlay.scene) return atOnce ? closeOverlay() : void();
+  pOverlayFade.cancel();
   const Showing overlay = pClosingOverlay = std::exchange(pOverlay, {});
   overlay.scene->exit();
+  if (!overlay.scene) return;
   overlay.frame->silence();
-  if (transition.effect == Effect::None || !overlay.scene) return closeOverlay();
+  if (atOnce) return closeOverlay();
   pOverlayFade = animate(
       transition.time,
       [overlay, from = overlay.frame->alpha](float share) {
@@ -149,15 +168,18 @@ void SceneManager::hideOverlay(Transition transition) {
   updateBlocking();
 }
 
-/// Ends any fade, and destroys the overlay that has had its `exit`.
+/// Destroys the overlay that has had its `exit`, if there is one, ending its fade.
 void SceneManager::closeOverlay() {
-  pOverlayFade.cancel();
-  updateBlocking();
   const Showing overlay = std::exchange(pClosingOverlay, {});
   if (!overlay.scene) return;
+  const Handle<Scene> host = pCurrent.scene;
+  pOverlayFade.cancel();
+  updateBlocking();
   overlay.scene->afterExit();
   overlay.frame.remove();
-  pCurrent.scene->overlayEnded(overlay.name);
+  // The touch that closed the overlay is not meant for what it covered.
+  gInput->abandonLooseTouches();
+  if (host && host == pCurrent.scene) host->overlayEnded(overlay.name);
 }
 
 // Not a tween, so that cancelling every tween of the app leaves transitions running.
@@ -174,8 +196,7 @@ void SceneManager::updateBlocking() { gInput->setBlocked(inTransition()); }
 
 void SceneManager::clear() {
   pRunningEvents = true;
-  hideOverlay();
-  if (pCurrent.scene) pCurrent.scene->exit();
+  leaveScene();
   pScope.cancelAll();
   pRoot.removeChildren();
   pCurrent = pLeaving = pKept = pOverlay = pClosingOverlay = {};

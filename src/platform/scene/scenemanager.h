@@ -40,7 +40,8 @@ class SceneManager {
                   SceneParams params = {});
 
   /// Replaces any other overlay. Without an effect, its `create` and `enter` and the scene's
-  /// `overlayBegan` all run inside this call. Any effect is a fade.
+  /// `overlayBegan` all run inside this call. Any effect is a fade. It is refused while the scene
+  /// is being left, and from the events of an overlay that is being replaced.
   void showOverlay(const std::string& name, Transition transition = kAtOnce,
                    SceneParams params = {});
   /// Without an effect, its `exit` and the scene's `overlayEnded` run inside this call.
@@ -78,6 +79,8 @@ class SceneManager {
 
   void request(Request request);
   void runRequests();
+  void withoutNewOverlays(const Callback& events);
+  void leaveScene();
   void beginChange(const Request& request);
   void showChange(Effect effect, float share);
   void endChange();
@@ -93,6 +96,8 @@ class SceneManager {
   Showing pKept;
   Showing pOverlay;
   Showing pClosingOverlay;
+  /// The scene that is being left, or whose overlay is making way for another.
+  Handle<Scene> pRefusesOverlays;
   Handle<DisplayObject> pVeil;
   std::optional<Request> pRequested;
   /// Set while a change's events run; changes asked for then wait their turn.

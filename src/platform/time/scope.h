@@ -39,6 +39,7 @@ class Scope {
   void cancelAll();
   /// From now on nothing in this scope calls back, though its tweens play out.
   void silence();
+  bool silent() const { return pState == State::Silent; }
   /// Cancels all that is running, and from now on whatever is started.
   void close();
 
