@@ -1,6 +1,8 @@
 #include "platform/display/emitter.h"
 #include "platform/display/line.h"
+#include "platform/display/picture.h"
 #include "platform/display/shape.h"
+#include "platform/display/sprite.h"
 #include "platform/display/text.h"
 #include "platform/render/screen.h"
 #include "support/test.h"
@@ -11,6 +13,24 @@ constexpr Color kRed{1, 0, 0};
 constexpr Color kBlue{0, 0, 1};
 
 using Drawing = PlatformTest;
+
+/// 100 x 100, in one colour on the left and another on the right.
+Bitmap halves(Color left, Color right) {
+  Bitmap pixels = Bitmap::filled(100, 100, right);
+  for (int i = 0; i < 50 * 100; ++i) pixels.set(i % 50, i / 50, left);
+  return pixels;
+}
+
+/// The box around the pixels that are more than half opaque.
+Rect inkOf(const Bitmap& pixels) {
+  std::vector<Vec2> ink;
+  for (int y = 0; y < pixels.height; ++y) {
+    for (int x = 0; x < pixels.width; ++x) {
+      if (pixels.at(x, y).a > 0.5f) ink.push_back({x + 0.5f, y + 0.5f});
+    }
+  }
+  return Rect::enclosing(ink);
+}
 
 TEST_F(Drawing, ShapesCoverTheirInsideAndHaveSmoothEdges) {
   gStage->add<Rectangle>(Rect{10, 10, 110, 110}, kRed, 30);
@@ -47,6 +67,187 @@ TEST_F(Drawing, BlendModesCombineWithWhatLiesBelow) {
     top.blend = blend;
     EXPECT_THAT(pixel({10, 10}), isNear(expected)) << static_cast<int>(blend);
   }
+}
+
+TEST_F(Drawing, GradientsRunAcrossTheBoxAndTurnWithTheShape) {
+  auto& box = gStage->add<Rectangle>(Rect{0, 0, 200, 200}, Brush(kRed, {kBlue}));
+  EXPECT_THAT(pixel({30, 50}), isNear(Color{0.75, 0, 0.25}));
+  box.rotation = 90;
+  EXPECT_THAT(pixel({50, 30}), isNear(Color{0.25, 0, 0.75}));
+  box.rotation = 0;
+  box.fill = Brush(kRed, {kRed.withAlpha(0), 0});
+  EXPECT_THAT(pixel({150, 30}), isNear(Color{0.25, 0, 0}));
+}
+
+TEST_F(Drawing, PicturesAreTintedFadedAndMirrored) {
+  addPicture("flag.png", halves(kWhite, kBlue));
+  gStage->background = {0, 1, 0};
+  Group& group = gStage->add<Group>();
+  auto& flag = group.add<Image>("flag.png", Vec2{100, 100}, Vec2{50, 50});
+  flag.tint = {1, 0, 0.5};
+  EXPECT_THAT(pixel({20, 50}), isNear(Color{1, 0, 0.5}));
+  flag.xScale = -1;
+  EXPECT_THAT(pixel({20, 50}), isNear(Color{0, 0, 0.5}));
+  group.alpha = flag.alpha = 0.5f;
+  EXPECT_THAT(pixel({80, 50}), isNear(Color{0.25, 0.75, 0.125}));
+}
+
+TEST_F(Drawing, AMirroredShapeKeepsItsSizeAndItsStroke) {
+  auto& box = gStage->add<Rectangle>(Rect{20, 20, 80, 80}, kRed);
+  box.strokeWidth = 10;
+  box.strokeColor = kBlue;
+  auto& plain = gStage->add<Rectangle>(Rect{120, 20, 180, 80}, kRed);
+  box.xScale = plain.xScale = -1;
+  const Bitmap shot = screenshot();
+  const std::pair<int, Color> cases[] = {{14, kBlack}, {16, kBlue},   {23, kBlue},
+                                         {26, kRed},   {119, kBlack}, {120, kRed}};
+  for (const auto& [x, color] : cases) EXPECT_THAT(shot.at(x, 50), isNear(color)) << x;
+}
+
+TEST_F(Drawing, CornerOffsetsPullThePictureButNotItsBox) {
+  addPicture("flag.png", halves(kRed, kBlue));
+  auto& flag = gStage->add<Image>("flag.png", Vec2{100, 100}, Vec2{50, 50});
+  flag.corners.topLeft = {0, 40};
+  flag.corners.bottomRight = {100, 0};
+  EXPECT_THAT(pixel({10, 20}), isNear(kBlack));
+  EXPECT_THAT(pixel({85, 95}), isNear(kRed));
+  EXPECT_THAT(pixel({170, 95}), isNear(kBlue));
+  EXPECT_EQ(flag.contentBounds(), (Rect{0, 0, 100, 100}));
+}
+
+TEST_F(Drawing, MasksWorkByLightnessFollowTheirObjectAndNest) {
+  addPicture("soft.png", halves(kWhite, {0.5, 0.5, 0.5}));
+  addPicture("hard.png", halves(kWhite, kBlack));
+  addPicture("red.png", kRed);
+  Group& group = gStage->add<Group>();
+  group.setPosition({300, 300});
+  auto& picture = group.add<Image>("red.png", Vec2{200, 200});
+  picture.setMask("soft.png");
+  picture.setScale(2);
+  EXPECT_THAT(pixel({210, 350}), isNear(kRed));
+  EXPECT_THAT(pixel({390, 350}), isNear(Color{0.5, 0, 0}));
+  EXPECT_THAT(pixel({410, 350}), isNear(kBlack));
+
+  // Turned, the group's mask lets its upper half through, and the picture's is turned back.
+  group.setMask("hard.png");
+  group.mask->scale = {4, 4};
+  group.rotation = 90;
+  picture.rotation = -90;
+  EXPECT_THAT(pixel({210, 250}), isNear(kRed));
+  EXPECT_THAT(pixel({390, 250}), isNear(Color{0.5, 0, 0}));
+  EXPECT_THAT(pixel({210, 350}), isNear(kBlack));
+}
+
+TEST_F(Drawing, ClipsNestAndSpareWhatComesAfter) {
+  Group& outer = gStage->add<Group>();
+  outer.clip = Rect{0, 0, 50, 50};
+  outer.setPosition({100, 100});
+  outer.setScale(2);
+  Group& inner = outer.add<Group>();
+  inner.clip = Rect{20, -50, 90, 30};
+  inner.add<Rectangle>(Rect{}.grown(500), kRed);
+  gStage->add<Rectangle>(Rect{0, 0, 10, 10}, kBlue);
+  EXPECT_EQ(inkOf(gScreen->capture(outer, {0, 0, 300, 300})), (Rect{140.5, 100.5, 199.5, 159.5}));
+  EXPECT_THAT(pixel({5, 5}), isNear(kBlue));
+}
+
+TEST_F(Drawing, TextIsAlignedInItsBoxAndCutOffBelowIt) {
+  for (const std::string word : {"HIGH", "ШИШ"}) {
+    for (const auto& [align, share] :
+         {std::pair{Align::Left, 0.f}, {Align::Center, 0.5f}, {Align::Right, 1.f}}) {
+      const auto& text = gStage->add<Text>(
+          word + "\nleft out", TextStyle{.size = 40, .align = align, .width = 300, .height = 50});
+      const Rect ink = inkOf(gScreen->capture(text, text.contentBounds().grown(100)));
+      EXPECT_THAT(ink.pointAt({share, 0.5f}), isNear(Vec2{100 + 300 * share, 125}, 5)) << word;
+      EXPECT_NEAR(ink.width(), text.lines().front().width, 9) << word;
+    }
+  }
+}
+
+TEST_F(Drawing, ACaptureTakesOneObjectEvenOffTheScreenAndSavesAsPngOrJpeg) {
+  gStage->add<Rectangle>(Rect{}.grown(900), kBlue);
+  Group& drawing = gStage->add<Group>().add<Group>();
+  drawing.parent()->setPosition({-500, -500});
+  drawing.add<Rectangle>(Rect{0, 0, 80, 32}, kRed);
+  drawing.add<Rectangle>(Rect{0, 32, 32, 64}, kRed.withAlpha(0.5f));
+  const std::tuple<const char*, Color, Color> cases[] = {
+      {"a.png", kRed.withAlpha(0.5f), kTransparent}, {"a.jpg", {1, 0.5, 0.5}, kWhite}};
+  for (const auto& [name, halfRed, nothing] : cases) {
+    ASSERT_TRUE(gScreen->capture(drawing).save(inDocuments(name)));
+    const auto saved = Image(inDocuments(name)).picture();
+    ASSERT_EQ(saved->size(), (Vec2{80, 64}));
+    EXPECT_THAT(saved->pixels().at(60, 10), isNear(kRed)) << name;
+    EXPECT_THAT(saved->pixels().at(10, 50), isNear(halfRed)) << name;
+    EXPECT_THAT(saved->pixels().at(60, 50), isNear(nothing)) << name;
+  }
+  EXPECT_FALSE(gScreen->capture(drawing).save(inDocuments("no/folder.png")));
+  EXPECT_FALSE(gScreen->capture(gStage->add<Group>()).save(inDocuments("empty.png")));
+}
+
+TEST_F(Drawing, APictureRewrittenUnderOneNameDoesNotComeFromACache) {
+  const Path file = inDocuments("photo.png");
+  for (const auto& [x, color] : {std::pair{10.f, kRed}, {30.f, kBlue}, {50.f, kWhite}}) {
+    ASSERT_TRUE(Bitmap::filled(4, 4, color).save(file));
+    gStage->add<Image>(file, Vec2{20, 20}, Vec2{x, 10});
+    if (color == kBlue) screenshot();
+  }
+  EXPECT_THAT(pixel({10, 10}), isNear(kRed));
+  EXPECT_THAT(pixel({30, 10}), isNear(kBlue));
+  EXPECT_THAT(pixel({50, 10}), isNear(kWhite));
+}
+
+TEST_F(Drawing, AWindowOfAnotherShapeGetsBlackBars) {
+  gStage->background = kBlue;
+  gStage->add<Rectangle>(Rect{-500, -500, 667, 375}, kRed);
+  gScreen->resize(667, 575);
+  const Bitmap shot = screenshot();
+  const std::tuple<int, int, Color> cases[] = {{0, 99, kBlack},   {0, 100, kRed},
+                                               {330, 285, kRed},  {336, 285, kBlue},
+                                               {666, 474, kBlue}, {666, 475, kBlack}};
+  for (const auto& [x, y, color] : cases) EXPECT_THAT(shot.at(x, y), isNear(color)) << y;
+}
+
+TEST_F(Drawing, TheScreenIsRedrawnOnlyWhenItWouldLookDifferent) {
+  auto& text = gStage->add<Text>("one", TextStyle{}, Vec2{50, 50});
+  auto& hidden = gStage->add<Circle>(Vec2{50, 50}, 9);
+  hidden.visible = false;
+  auto& outside = gStage->add<Circle>(Vec2{-50, 50}, 9);
+  EXPECT_TRUE(gScreen->present());
+  const std::pair<Callback, bool> cases[] = {{[&] { wait(1000); }, false},
+                                             {[&] { hidden.x = outside.y = 70; }, false},
+                                             {[&] { text.setText("eno"); }, true},
+                                             {[&] { text.setColor(kRed); }, true},
+                                             {[&] { gStage->background = kBlue; }, true},
+                                             {[&] { suspendAndResume(); }, true},
+                                             {[&] { text.remove(); }, true}};
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    cases[i].first();
+    EXPECT_EQ(gScreen->present(), cases[i].second) << "case " << i;
+    EXPECT_FALSE(gScreen->present()) << "case " << i;
+  }
+}
+
+TEST_F(Drawing, MissingAndBrokenFilesGiveATraceAndAnEmptyObject) {
+  addPicture("good.png");
+  addResource("text.png", "not a picture");
+  addResource("cut.png", halves(kRed, kBlue).encodePng().substr(0, 60));
+  addResource("cut.jpg", halves(kRed, kBlue).encodeJpeg().substr(0, 30));
+  addResource("frames.json", R"({"frames": 3})");
+  addResource("sparks.json", "[1, 2");
+  for (const char* name : {"absent.png", "text.png", "cut.png", "cut.jpg"}) {
+    EXPECT_EQ(gStage->add<Image>(name, Vec2{90, 90}).size(), (Vec2{90, 90}));
+    EXPECT_THAT(pixel({5, 5}), isNear(kBlack));
+    expectBadResource(name);
+  }
+  gStage
+      ->add<Sprite>(std::vector<SpriteSequence>{{"", ImageSheet::load("good.png", "frames.json")}})
+      .play();
+  const Handle<Emitter> sparks = gStage->add<Emitter>("sparks.json");
+  step(2);
+  EXPECT_THAT(pixel({1, 1}), isNear(kBlack));
+  EXPECT_FALSE(sparks);
+  expectBadResource("frames.json");
+  expectBadResource("sparks.json");
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "platform/display/emitter.h"
 
+#include <utility>
+
 #include "platform/display/pictures.h"
 #include "platform/render/painter.h"
 #include "platform/system/jsontable.h"
@@ -74,10 +76,16 @@ Emitter::Emitter(const Path& description, Vec2 position)
 
 void Emitter::start() {
   if (!pStepping.active()) pStepping = scope().everyFrame([this] { step(); });
-  if (pState == State::Throwing) return;
+  const bool goesOn = std::exchange(pPaused, false) && pState == State::Finished;
+  if (goesOn || pState == State::Throwing) return;
   pState = State::Throwing;
   pElapsed = 0;
   pOwed = static_cast<float>(pDescription.burst);
+}
+
+void Emitter::pause() {
+  pPaused |= pStepping.active();
+  pStepping.cancel();
 }
 
 void Emitter::step() {

@@ -62,7 +62,7 @@ class Emitter final : public DisplayObject {
   /// Throws no more; those in the air fly on.
   void stop() { pState = State::Stopped; }
   /// Holds everything still.
-  void pause() { pStepping.cancel(); }
+  void pause();
 
   bool emitting() const { return pState == State::Throwing && pStepping.active(); }
   std::size_t particleCount() const { return pParticles.size(); }
@@ -90,6 +90,7 @@ class Emitter final : public DisplayObject {
 
   EmitterDescription pDescription;
   State pState = State::Stopped;
+  bool pPaused = false;
   Milliseconds pElapsed = 0;
   /// Particles due but not yet thrown; a slow rate adds less than one a step.
   float pOwed = 0;

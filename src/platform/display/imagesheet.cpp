@@ -14,6 +14,10 @@ std::shared_ptr<const ImageSheet> ImageSheet::load(const Path& image, const Path
   for (const Json& frame : memberOf(data, "frames")) {
     const auto number = [&](const char* key) { return numberOf(frame, key).value_or(0); };
     const Vec2 size{number("width"), number("height")};
+    if (!(size.x > 0 && size.y > 0)) {
+      sheet->frames.clear();
+      break;
+    }
     sheet->frames.push_back({toShares(Rect::at({number("x"), number("y")}, size)), size / scale});
   }
   if (sheet->frames.empty()) traceBadResource("Missing or broken frame data: {}", frameData.name);

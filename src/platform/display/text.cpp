@@ -68,7 +68,8 @@ std::size_t Text::fittingLength(std::string_view rest) const {
   const auto fits = [&](std::size_t end) { return measure(rest.substr(0, end)) <= pStyle.width; };
   std::size_t length = 0;
   while (length < rest.size()) {
-    const std::size_t wordEnd = std::min(rest.find(' ', length + 1), rest.size());
+    const std::size_t wordStart = rest.find_first_not_of(' ', length);
+    const std::size_t wordEnd = std::min(rest.find(' ', wordStart), rest.size());
     if (!fits(wordEnd)) break;
     length = wordEnd;
   }

@@ -22,8 +22,11 @@ class Tweens::Run final : public Job {
     if (!pStarted) begin();
     if (!live()) return;
     if (!gClock->reached(pStart + pTween.time)) return apply();
-    if (pTween.iterations != kForever && ++pPlayed >= pTween.iterations) return complete();
-    pStart += pTween.time;
+    // Several iterations fit into one step when they are short.
+    do {
+      if (pTween.iterations != kForever && ++pPlayed >= pTween.iterations) return complete();
+      pStart += pTween.time;
+    } while (pTween.time >= 1 && gClock->reached(pStart + pTween.time));
     apply();
     call(pTween.onRepeat);
   }

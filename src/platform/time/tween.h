@@ -48,7 +48,7 @@ struct Tween {
   std::string tag;
 
   Callback onStart;
-  /// Runs between two iterations.
+  /// Runs between two iterations, at most once in a step.
   Callback onRepeat;
   Callback onComplete;
 };
