@@ -9,6 +9,7 @@
 #include "app.h"
 #include "platform/audio/openaloutput.h"
 #include "platform/desktop/eventloop.h"
+#include "platform/desktop/linuxdesktop.h"
 #include "platform/desktop/machine.h"
 #include "platform/desktop/window.h"
 #include "platform/platform.h"
@@ -66,6 +67,8 @@ void run(const Arguments& arguments) {
 
   const auto window = Window::open("Pompom", size);
   const auto audioOutput = OpenAlOutput::openDefault();
+  LinuxDesktop desktop({.album = picturesFolder() + "/Pompom"});
+  options.desktop = &desktop;
   options.window = window.get();
   options.audioOutput = audioOutput.get();
   options.decodeAhead = true;

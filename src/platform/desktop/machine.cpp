@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
+#include <sstream>
 
 #include "platform/desktop/window.h"
 
@@ -52,6 +54,22 @@ DirectoryRoots userDirectories(const std::string& appName, std::string resources
   return {.resources = {std::move(resources)},
           .documents = xdgFolder("XDG_DATA_HOME", "/.local/share") + "/" + appName,
           .temporary = xdgFolder("XDG_CACHE_HOME", "/.cache") + "/" + appName};
+}
+
+// The file has lines like XDG_PICTURES_DIR="$HOME/Bilder".
+std::string picturesFolder() {
+  constexpr std::string_view kKey = "XDG_PICTURES_DIR=";
+  constexpr std::string_view kHome = "$HOME";
+  const std::string home = environment({"HOME"});
+  std::ifstream settings(xdgFolder("XDG_CONFIG_HOME", "/.config") + "/user-dirs.dirs");
+  for (std::string line; std::getline(settings, line);) {
+    if (!line.starts_with(kKey)) continue;
+    std::string folder;
+    std::istringstream(line.substr(kKey.size())) >> std::quoted(folder);
+    if (folder.starts_with(kHome)) folder.replace(0, kHome.size(), home);
+    if (folder.starts_with('/')) return folder;
+  }
+  return home + "/Pictures";
 }
 
 DeviceInfo describeMachine(const Window& window) {

@@ -13,5 +13,8 @@ std::string programFolder();
 /// The documents and temporary directories where the XDG convention puts them.
 DirectoryRoots userDirectories(const std::string& appName, std::string resources);
 
+/// Where the user keeps pictures, by the XDG convention. The folder need not exist.
+std::string picturesFolder();
+
 /// The device as the locale settings and the window describe it.
 DeviceInfo describeMachine(const Window& window);
