@@ -4,17 +4,27 @@
 #include "core/booksystem/scenes/bookscene.h"
 #include "core/booksystem/scenes/browser.h"
 #include "core/booksystem/scenes/loading.h"
+#include "core/booksystem/usersmanager.h"
+#include "core/designarea.h"
 #include "core/navigation.h"
 #include "platform/display/stage.h"
 #include "scenes/activities.h"
 #include "scenes/buildinitems.h"
 #include "scenes/choosegamelevel.h"
 #include "scenes/gamecompleted.h"
+#include "scenes/genericpopup.h"
 #include "scenes/languagereload.h"
+#include "scenes/lib/camerapopup.h"
 #include "scenes/lib/chooselanguage.h"
+#include "scenes/lib/parentalgate.h"
 #include "scenes/licensesplash.h"
 #include "scenes/mainmenu.h"
 #include "scenes/mbksplash.h"
+#include "scenes/parentsarea.h"
+#include "scenes/users/chooseuserlevel.h"
+#include "scenes/users/createuser.h"
+#include "scenes/users/selectuser.h"
+#include "scenes/users/takeavatarpicture.h"
 #include "util/xmlparser.h"
 
 namespace {
@@ -33,7 +43,14 @@ const SceneType kScenes[] = {
     {scenes::kBuildInItems, make<BuildInItems>},
     {scenes::kMakerSplash, make<MbkSplash>},
     {scenes::kTitle, make<LicenseSplash>},
+    {scenes::kSelectUser, make<SelectUser>},
+    {scenes::kCreateUser, make<CreateUser>},
+    {scenes::kChooseUserLevel, make<ChooseUserLevel>},
+    {scenes::kTakeAvatarPicture, make<TakeAvatarPicture>},
     {scenes::kMainMenu, make<MainMenu>},
+    {scenes::kParentsArea, make<ParentsArea>},
+    {scenes::kGenericPopup, make<GenericPopup>},
+    {scenes::kCameraPopup, make<CameraPopup>},
     {scenes::kChooseLanguage, make<ChooseLanguage>},
     {scenes::kLanguageReload, make<LanguageReload>},
     {scenes::kActivities, make<Activities>},
@@ -51,7 +68,23 @@ struct Showcase {
   SceneParams params;
   /// For an overlay: the screen that it opens over.
   std::string over;
+  /// For a scene: what to do before and after it is opened.
+  Callback before;
+  Callback after;
 };
+
+/// Only in memory, and only on a device that has no players of its own.
+void inventPlayers() {
+  if (!gUsersManager->pData.empty()) return;
+  for (int id = 1; id < kPhotoAvatar; ++id)
+    gUsersManager->pData[id] = {id, fmt::format("user{}", id), id};
+}
+
+void showGate() {
+  auto& gate = gScenes->scene()->pDisplayGroup.attach<ParentalGate>();
+  gate.pDisplayGroup.setPosition(designOrigin());
+  gate.show({});
+}
 
 /// The scenes of books are not listed: they are found in the books.
 const std::vector<Showcase> kShowcases = {
@@ -65,13 +98,27 @@ const std::vector<Showcase> kShowcases = {
     {.name = scenes::kBrowser, .over = "memory/story1"},
     {scenes::kMakerSplash},
     {scenes::kTitle},
+    {.name = "scenes.licensesplash#gate", .after = showGate},
+    {scenes::kParentsArea},
+    {scenes::kSelectUser},
+    {.name = "scenes.users.selectuser#players", .before = inventPlayers},
+    {scenes::kCreateUser},
+    {scenes::kTakeAvatarPicture},
+    {.name = scenes::kChooseUserLevel, .over = scenes::kSelectUser},
+    {scenes::kGenericPopup, GenericPopupParams{.cancelbuttontext = "No"}, scenes::kMainMenu},
+    {.name = scenes::kCameraPopup, .over = scenes::kMainMenu},
     {scenes::kMainMenu},
     {scenes::kChooseLanguage, LanguageParams{scenes::kTitle}, scenes::kTitle},
 };
 
 void openShowcase(const Showcase& showcase) {
   const std::string scene = showcase.name.substr(0, showcase.name.find('#'));
-  if (showcase.over.empty()) return gScenes->gotoScene(scene, kAtOnce, showcase.params);
+  if (showcase.over.empty()) {
+    if (showcase.before) showcase.before();
+    gScenes->gotoScene(scene, kAtOnce, showcase.params);
+    if (showcase.after) showcase.after();
+    return;
+  }
   const auto waiting = std::make_shared<Ticket>();
   *waiting = gStage->scope().listen(gScenes->entered(), [=](const std::string& entered) {
     if (entered == scenes::kLoading) return;

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "core/booksystem/scenelayer.h"
+#include "platform/scene/scene.h"
+
+/// The page for adults, in English: a guide to the app, and the ways to reach its maker.
+class ParentsArea final : public Scene {
+ public:
+  void create(const SceneParams&) override;
+
+ private:
+  void onLink(Group& link, Callback action);
+  void onRateItButton();
+  void onSendEmail();
+};
