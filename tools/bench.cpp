@@ -13,6 +13,7 @@
 #include "platform/display/shape.h"
 #include "platform/display/sprite.h"
 #include "platform/render/screen.h"
+#include "platform/scene/scenemanager.h"
 #include "platform/system/random.h"
 #include "toolkit.h"
 #include "util/xmlparser.h"
@@ -46,17 +47,21 @@ double residentMegabytes() {
 }
 
 /// Runs frames as the window does; `advance` takes a step. Gives the columns of step time, draw
-/// time and share redrawn. Frames that are not redrawn do not count towards the draw time.
-std::string measureFrames(const std::function<void(int)>& advance) {
+/// time and share redrawn. Frames that are not redrawn do not count towards the draw time,
+/// and the count ends early if the app leaves `scene`.
+std::string measureFrames(const std::string& scene, const std::function<void(int)>& advance) {
   std::vector<Milliseconds> steps;
   std::vector<Milliseconds> draws;
   for (int frame = 0; frame < kFrames; ++frame) {
-    steps.push_back(timeOf([&] { advance(frame); }));
+    const Milliseconds step = timeOf([&] { advance(frame); });
+    if (gScenes->sceneName() != scene) break;
+    steps.push_back(step);
     bool drew = false;
     const Milliseconds draw = timeOf([&] { drew = gScreen->present(); });
     if (drew) draws.push_back(draw);
   }
-  return fmt::format("{} {} {:4}%", spread(steps), spread(draws), draws.size() * 100 / kFrames);
+  return fmt::format("{} {} {:4}%", spread(steps), spread(draws),
+                     draws.size() * 100 / std::max<std::size_t>(steps.size(), 1));
 }
 
 /// Opens the context and compiles the common shaders, which the program does only once.
@@ -70,13 +75,13 @@ void warmUp() {
   group.remove();
 }
 
-std::string measureDrag(Driver& driver) {
+std::string measureDrag(Driver& driver, const std::string& scene) {
   const auto fingerAt = [](int frame) {
     const float share = std::abs(frame % (2 * kFramesToASweep) - kFramesToASweep);
     return gStage->contentArea().pointAt({0.25f + 0.5f * share / kFramesToASweep, 0.4f});
   };
   driver.press(fingerAt(0));
-  return measureFrames([&](int frame) { driver.moveTo(fingerAt(frame + 1)); });
+  return measureFrames(scene, [&](int frame) { driver.moveTo(fingerAt(frame + 1)); });
 }
 
 void measureScreen(const std::string& screen, std::size_t nameWidth) {
@@ -87,10 +92,11 @@ void measureScreen(const std::string& screen, std::size_t nameWidth) {
     driver.open(screen);
     gScreen->present();
   });
+  const std::string scene = gScenes->sceneName();
   goIntoPlay(driver, screen);
   gScreen->present();
-  const std::string atRest = measureFrames([&](int) { driver.step(); });
-  const std::string dragged = measureDrag(driver);
+  const std::string atRest = measureFrames(scene, [&](int) { driver.step(); });
+  const std::string dragged = measureDrag(driver, scene);
   fmt::print("{:{}} {:6.0f} {:5.0f} | {} | {}\n", screen, nameWidth, build, residentMegabytes(),
              atRest, dragged);
   requireResources(driver);
@@ -142,7 +148,7 @@ void measureReferenceScene(std::size_t nameWidth) {
   driver.wait(1000);
   gScreen->present();
   const std::size_t particles = driver.find<Emitter>()->particleCount();
-  const std::string moving = measureFrames([&](int) { driver.step(); });
+  const std::string moving = measureFrames({}, [&](int) { driver.step(); });
   fmt::print("{:{}} {:>6} {:5.0f} | {} | 3 layers, 60 sprites, {} particles\n", "reference scene",
              nameWidth, "-", residentMegabytes(), moving, particles);
 
@@ -150,7 +156,7 @@ void measureReferenceScene(std::size_t nameWidth) {
   for (Sprite* sprite : driver.all<Sprite>()) sprite->pause();
   driver.find<Emitter>()->pause();
   const std::clock_t start = std::clock();
-  measureFrames([&](int) { driver.step(); });
+  measureFrames({}, [&](int) { driver.step(); });
   const double busy = 1000.0 * (std::clock() - start) / CLOCKS_PER_SEC;
   fmt::print("\nStanding still, that scene takes {:.2f}% of a core.\n",
              100 * busy / (kFrames * kStepTime));
