@@ -64,13 +64,15 @@ std::string measureFrames(const std::string& scene, const std::function<void(int
                      draws.size() * 100 / std::max<std::size_t>(steps.size(), 1));
 }
 
-/// Opens the context and compiles the common shaders, which the program does only once.
+/// Opens the context and compiles the common shaders, also for reduced copies, which the program
+/// does only once.
 void warmUp() {
   Group& group = gStage->add<Group>();
   group.add<Rectangle>(Rect{0, 0, 50, 50}, kWhite);
   for (const Color color : {kWhite, kWhite.withAlpha(0.5f)}) {
     group.add<Image>(std::make_shared<Picture>(Bitmap::filled(8, 8, color)), Vec2{50, 50});
   }
+  group.add<Image>(std::make_shared<Picture>(Bitmap::filled(200, 200, kWhite)), Vec2{10, 10});
   gScreen->present();
   group.remove();
 }

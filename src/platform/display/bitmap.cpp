@@ -1,9 +1,12 @@
 #include "platform/display/bitmap.h"
 
 #include <SDL_image.h>
+#include <png.h>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -16,12 +19,46 @@ std::uint8_t toByte(float share) {
   return static_cast<std::uint8_t>(std::lround(std::clamp(share, 0.f, 1.f) * 255));
 }
 
+Bitmap blank(int width, int height) {
+  Bitmap bitmap{width, height, {}};
+  const std::size_t size = std::size_t{4} * width * height;
+  bitmap.bytes.reserve(size);
+  // Only a hint: in small pages, the first touch of a large picture's memory is slow.
+  constexpr std::size_t kHugePage = 2 << 20;
+  void* start = bitmap.bytes.data();
+  std::size_t room = size;
+  if (std::align(kHugePage, kHugePage, start, room)) {
+    ::madvise(start, room - room % kHugePage, MADV_HUGEPAGE);
+  }
+  bitmap.bytes.resize(size);
+  return bitmap;
+}
+
 void multiplyByOpacity(std::vector<std::uint8_t>& bytes) {
   for (std::uint8_t *pixel = bytes.data(), *end = pixel + bytes.size(); pixel < end; pixel += 4) {
     const unsigned opacity = pixel[3];
     if (opacity == 255) continue;
+    if (opacity == 0) {
+      std::memset(pixel, 0, 4);
+      continue;
+    }
     for (int i = 0; i < 3; ++i) pixel[i] = (pixel[i] * opacity + 127) / 255;
   }
+}
+
+// Not through SDL, whose surface would be a second copy: for a sprite sheet, getting that much
+// fresh memory takes as long as the decoding does.
+Bitmap decodePng(std::string_view file) {
+  png_image image{.version = PNG_IMAGE_VERSION};
+  const std::unique_ptr<png_image, decltype(&png_image_free)> freed(&image, png_image_free);
+  if (!png_image_begin_read_from_memory(&image, file.data(), file.size())) return {};
+  if (std::max(image.width, image.height) > Bitmap::kLongestSide) return {};
+  image.format = PNG_FORMAT_RGBA;
+  image.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
+  Bitmap bitmap = blank(static_cast<int>(image.width), static_cast<int>(image.height));
+  if (!png_image_finish_read(&image, nullptr, bitmap.bytes.data(), 0, nullptr)) return {};
+  multiplyByOpacity(bitmap.bytes);
+  return bitmap;
 }
 
 /// Hands the pixels to one of SDL's savers and collects the file that it writes.
@@ -43,7 +80,7 @@ std::string encode(Bitmap bitmap, Saver saver) {
 }  // namespace
 
 Bitmap Bitmap::filled(int width, int height, Color color) {
-  Bitmap bitmap{width, height, std::vector<std::uint8_t>(std::size_t{4} * width * height)};
+  Bitmap bitmap = blank(width, height);
   if (bitmap.empty()) return bitmap;
   bitmap.set(0, 0, color);
   for (std::size_t i = 4; i < bitmap.bytes.size(); ++i) bitmap.bytes[i] = bitmap.bytes[i - 4];
@@ -51,23 +88,21 @@ Bitmap Bitmap::filled(int width, int height, Color color) {
 }
 
 Bitmap Bitmap::decode(std::string_view file) {
+  if (file.starts_with("\x89PNG")) return decodePng(file);
   SDL_RWops* stream = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
   const Surface surface(stream ? IMG_Load_RW(stream, 1) : nullptr, SDL_FreeSurface);
   return surface ? fromSurface(*surface) : Bitmap{};
 }
 
 Bitmap Bitmap::fromSurface(SDL_Surface& surface) {
-  if (surface.format->format != SDL_PIXELFORMAT_RGBA32) {
+  if (surface.format->palette) {
     const Surface rgba(SDL_ConvertSurfaceFormat(&surface, SDL_PIXELFORMAT_RGBA32, 0),
                        SDL_FreeSurface);
     return rgba ? fromSurface(*rgba) : Bitmap{};
   }
-  Bitmap bitmap{surface.w, surface.h, {}};
-  bitmap.bytes.reserve(std::size_t{4} * surface.w * surface.h);
-  const auto* row = static_cast<const std::uint8_t*>(surface.pixels);
-  for (int y = 0; y < surface.h; ++y, row += surface.pitch) {
-    bitmap.bytes.insert(bitmap.bytes.end(), row, row + surface.w * 4);
-  }
+  Bitmap bitmap = blank(surface.w, surface.h);
+  SDL_ConvertPixels(surface.w, surface.h, surface.format->format, surface.pixels, surface.pitch,
+                    SDL_PIXELFORMAT_RGBA32, bitmap.bytes.data(), surface.w * 4);
   multiplyByOpacity(bitmap.bytes);
   return bitmap;
 }

@@ -14,6 +14,9 @@ struct SDL_Surface;
 /// Pixels in memory: rows from the top, four bytes to the pixel (red, green, blue, opacity), the
 /// colours multiplied by the opacity.
 struct Bitmap {
+  /// A file that claims more is taken to be broken.
+  static constexpr unsigned kLongestSide = 16384;
+
   int width = 0;
   int height = 0;
   std::vector<std::uint8_t> bytes;

@@ -8,7 +8,7 @@ Pictures* gPictures = nullptr;
 
 namespace {
 
-constexpr float kLongestSide = 16384;
+constexpr float kLongestSide = Bitmap::kLongestSide;
 
 float bigEndian(std::string_view bytes) {
   std::uint32_t number = 0;
