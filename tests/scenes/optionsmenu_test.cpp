@@ -42,6 +42,17 @@ TEST_F(OptionsMenuTest, AnOemBuildLeavesNoGapForRatingAndSharing) {
   EXPECT_EQ(offsetOf("musicon"), -103);
 }
 
+TEST_F(OptionsMenuTest, OnlyTheFirstAnswerToTheRatingAlertOpensTheStore) {
+  gConfig->pPlatform = "android";
+  openMenu({{"ratebutton"}});
+  tapPicture("ratebutton");
+  tapText("Maybe later");
+  EXPECT_THAT(desktop.links, IsEmpty());
+  tapPicture("ratebutton");
+  tapText("Rate it now");
+  EXPECT_EQ(desktop.links.size(), 1);
+}
+
 TEST_F(OptionsMenuTest, TheMusicToggleActsAtOnceAndEachUseRestartsTheFold) {
   playMainMusic("maintheme");
   openMenu({{"musicon"}});

@@ -4,7 +4,10 @@
 #include "core/booksystem/soundmanager.h"
 #include "core/buttons.h"
 #include "core/scenenames.h"
+#include "platform/widgets/alert.h"
+#include "scenes/lib/outside.h"
 #include "util/easing.h"
+#include "util/localize.h"
 
 namespace {
 
@@ -57,7 +60,20 @@ Callback OptionsMenu::addFace(Group& face, const std::string& file) {
   if (file == "languagebutton") {
     return [] { gScenes->showOverlay(scenes::kChooseLanguage, kSceneFade); };
   }
+  if (file == "ratebutton") return [this] { rateIt(); };
   return {};
+}
+
+void OptionsMenu::rateIt() {
+  useConfiguredLanguage();
+  showAlert({.title = _->t("Spread the Word"),
+             .message = _->t("If you liked this app, please rate it in the App Store"),
+             .buttons = {_->t("Rate it now"), _->t("Maybe later")}},
+            pScope, [this](std::optional<int> answer) { rateApp(answer); });
+}
+
+void OptionsMenu::rateApp(std::optional<int> answer) {
+  if (answer == 0) openRatingPage(pScope);
 }
 
 Callback OptionsMenu::addMusicToggle(Group& face) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,8 @@ class OptionsMenu final : public Component {
   /// Both give the option's own action, if it has one.
   Callback addFace(Group& face, const std::string& file);
   Callback addMusicToggle(Group& face);
+  void rateIt();
+  void rateApp(std::optional<int> answer);
 
   void unfold(const Button& button);
   void fold(const Button& button);
