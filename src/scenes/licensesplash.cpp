@@ -95,6 +95,13 @@ void LicenseSplash::wireButtons(SceneLayer& layer) {
   layer.onButton("languagebutton", [] {
     gScenes->showOverlay(scenes::kChooseLanguage, kSceneFade, LanguageParams{scenes::kTitle});
   });
+  layer.onButton("parentsbutton", [this, &layer] { openParentsArea(layer); });
+}
+
+// The gate is made only now, since its pictures would slow down every start.
+void LicenseSplash::openParentsArea(SceneLayer& layer) {
+  if (!pGate) pGate = layer.pDisplayGroup.attach<ParentalGate>();
+  pGate->show([] { gScenes->gotoScene(scenes::kParentsArea, kSceneFade); });
 }
 
 void LicenseSplash::activateButton() {

@@ -2,6 +2,7 @@
 
 #include "core/booksystem/scenelayer.h"
 #include "platform/scene/scene.h"
+#include "scenes/lib/parentalgate.h"
 
 /// The title screen: Pompom on a turning planet that carries her town.
 class LicenseSplash final : public Scene {
@@ -15,6 +16,8 @@ class LicenseSplash final : public Scene {
   void bob(Group& character, bool upwards);
   void wireButtons(SceneLayer& layer);
   void activateButton();
+  void openParentsArea(SceneLayer& layer);
 
   Handle<Group> pPlayButton;
+  Handle<ParentalGate> pGate;
 };

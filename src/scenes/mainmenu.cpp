@@ -10,6 +10,7 @@
 #include "platform/input/touchtracker.h"
 #include "scenes/lib/optionsmenu.h"
 #include "scenes/shellstate.h"
+#include "scenes/users/avatar.h"
 
 namespace {
 
@@ -25,14 +26,7 @@ constexpr float kArrowInset = 75;
 /// Up to here there is no door to go back to.
 constexpr float kLeftArrowScroll = 1800;
 
-void addAvatar(Group& button, const User& user) {
-  if (user.avatarId != kPhotoAvatar) {
-    button.add<Image>(fmt::format("resource/users/character{}.png", user.avatarId), Vec2{101, 101});
-  } else if (user.avatarImage && gFiles->exists(inDocuments(*user.avatarImage))) {
-    auto& photo = button.add<Image>(inDocuments(*user.avatarImage), Vec2{95, 95});
-    photo.setMask(kFolder + "usersbuttonmask.png");
-  }
-}
+const AvatarStyle kAvatarStyle{101, 95, kFolder + "usersbuttonmask.png"};
 
 }  // namespace
 
@@ -98,7 +92,7 @@ Group& MainMenu::addArrow(Group& front, float x, float speed) {
 void MainMenu::addUsersButton(Group& front, Vec2 position) {
   auto& button = front.add<Group>();
   button.setPosition(position);
-  addAvatar(button, gProgressManager->pCurrentUser);
+  addAvatar(button, gProgressManager->pCurrentUser, kAvatarStyle);
   button.add<Image>(kFolder + "usersbuttonframe.png", kButtonSize);
   addPressFeedback(pScope, button, [] { gScenes->gotoScene(scenes::kSelectUser, kSceneFade); });
 }

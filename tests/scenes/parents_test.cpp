@@ -101,6 +101,16 @@ TEST_F(Gate, OneThatCouldNotBeBuiltRefusesTheActionAndBlocksNothing) {
   expectBadResource("parentalgate.xml");
 }
 
+TEST_F(Gate, StandsBetweenTheTitleAndTheParentsArea) {
+  gConfig->setLanguage("de");
+  open(scenes::kTitle);
+  tapPicture("parentsbutton");
+  wait(1000);
+  ASSERT_EQ(gScenes->sceneName(), scenes::kTitle);
+  for (const int digit : digitsAsked()) tapDigit(digit);
+  EXPECT_TRUE(arrivesAt(scenes::kParentsArea));
+}
+
 using ParentsPage = ShellTest;
 
 TEST_F(ParentsPage, EachLinkLeadsToItsAddress) {
