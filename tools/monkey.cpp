@@ -27,8 +27,7 @@ constexpr char kBlankScene[] = "blank";
 constexpr int kLongestWander = 15;
 /// Painting to a list is cheap, but real drawing costs as much as hundreds of steps.
 constexpr int kActionsToAPainting = 5;
-constexpr int kActionsToADrawing = 200;
-constexpr Milliseconds kLongestTransition = 10'000;
+constexpr int kActionsToADrawing = 150;
 constexpr int kFingers = 3;
 
 const std::vector<std::pair<int, int>> kDisplays{{1024, 768}, {1334, 750}, {1560, 720}};
@@ -62,7 +61,7 @@ class Monkey final : Driver {
       act();
       check();
       if (done % kActionsToAPainting == 0) paint();
-      if (done % kActionsToADrawing == kActionsToADrawing / 4) screenshot();
+      if (done % kActionsToADrawing == 0) screenshot();
       pWandered = gScenes->sceneName() == pHome ? 0 : pWandered + 1;
       if (pWandered > kLongestWander) comeBack();
     }
@@ -190,12 +189,8 @@ class Monkey final : Driver {
     requireResources(*this);
     // A held finger shuts out all others on a screen without multi-touch.
     if (!pHeld.empty() && pChance.upTo(3) == 1) lift(*pHeld.begin());
-    if (!gScenes->inTransition()) return;
-    // Now and then the next action falls into the transition.
-    if (pChance.upTo(2) == 1) return;
-    if (!waitUntil([] { return !gScenes->inTransition(); }, kLongestTransition)) {
-      throw std::runtime_error("Stuck in a transition to " + gScenes->sceneName());
-    }
+    // Half the time, the next action falls into the transition.
+    if (gScenes->inTransition() && pChance.upTo(2) == 1) settle();
   }
 
   void requireNothingLeft(const Census& before) {

@@ -124,8 +124,12 @@ bool Driver::waitUntil(const std::function<bool()>& condition, Milliseconds limi
 
 // A scene that only passes the app on rests for one step between its two transitions.
 void Driver::settle() {
+  const Milliseconds limit = gClock->now() + 30'000;
   do {
     waitUntil([] { return !gScenes->inTransition(); });
+    if (gClock->reached(limit)) {
+      throw std::runtime_error("Stuck in a transition to " + gScenes->sceneName());
+    }
     step();
   } while (gScenes->inTransition());
 }

@@ -65,7 +65,7 @@ class Driver {
   void wait(Milliseconds time);
   /// Steps until the condition holds. False when it still does not after `limit`.
   bool waitUntil(const std::function<bool()>& condition, Milliseconds limit = 10'000);
-  /// Steps until scenes and overlays have stopped changing.
+  /// Steps until scenes and overlays have stopped changing. Throws if they never do.
   void settle();
 
   // Input. Each of these takes the time that a hand would.
