@@ -133,7 +133,7 @@ Desktop::Errand LinuxDesktop::handOver(std::vector<std::string> arguments) {
   return [process]() -> std::optional<DesktopReply> {
     const auto status = process->poll();
     if (!status) return std::nullopt;
-    if (status == 0) return DesktopReply{Status::Done};
+    if (*status == 0) return DesktopReply{Status::Done};
     return DesktopReply{status == kNoProgramFound ? Status::Unavailable : Status::Failed};
   };
 }
