@@ -11,6 +11,7 @@
 #include "core/purchases/library.h"
 #include "core/storelinks.h"
 #include "games.h"
+#include "platform/display/pictures.h"
 #include "platform/display/stage.h"
 #include "platform/system/device.h"
 #include "platform/system/random.h"
@@ -43,6 +44,10 @@ void prepareScreen() {
   gDevice->statusBarHidden = true;
   gStage->background = kCream;
   drawSideBars();
+  // Pompom is on nearly every screen, and decoding her takes longer than all the rest of one.
+  for (const std::string sheet : {"idle", "blink", "happy", "wave"}) {
+    gPictures->keep("resource/pompom/" + sheet + ".png");
+  }
 }
 
 void loadServices() {

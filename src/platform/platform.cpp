@@ -1,5 +1,7 @@
 #include "platform/platform.h"
 
+#include <malloc.h>
+
 #include <utility>
 
 #include "platform/audio/audio.h"
@@ -14,6 +16,19 @@
 #include "platform/system/network.h"
 #include "platform/system/random.h"
 #include "platform/system/service.h"
+
+namespace {
+
+/// A screen allocates tens of megabytes of pixels and textures, and touching memory that is fresh
+/// from the system takes longer than filling it. So what one picture frees is kept for the next.
+void reuseFreedMemory() {
+  constexpr int kMegabyte = 1 << 20;
+  ::mallopt(M_ARENA_MAX, 1);
+  ::mallopt(M_MMAP_THRESHOLD, 32 * kMegabyte);
+  ::mallopt(M_TRIM_THRESHOLD, 128 * kMegabyte);
+}
+
+}  // namespace
 
 struct Platform::Services {
   const PlatformOptions options;
@@ -36,8 +51,9 @@ struct Platform::Services {
   Service<SceneManager> scenes{gScenes};
 };
 
-Platform::Platform(PlatformOptions options)
-    : pServices(std::make_unique<Services>(std::move(options))) {
+Platform::Platform(PlatformOptions options) {
+  reuseFreedMemory();
+  pServices = std::make_unique<Services>(std::move(options));
   gDesktop = pServices->options.desktop;
 }
 

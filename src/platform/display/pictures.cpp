@@ -54,6 +54,8 @@ std::shared_ptr<Picture> Pictures::load(const Path& path) {
   return picture;
 }
 
+void Pictures::keep(const Path& path) { pKept.push_back(load(path)); }
+
 std::shared_ptr<Picture> Pictures::read(const Path& path) const {
   auto file = gFiles->read(path);
   const auto size = file ? sizeOf(*file) : std::nullopt;

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/display/picture.h"
 #include "platform/system/path.h"
@@ -16,12 +17,15 @@ class Pictures {
 
   /// Null, with a trace line, when the file is missing or is no picture.
   std::shared_ptr<Picture> load(const Path& path);
+  /// Loads a picture of the resource directory and keeps it even while nothing shows it.
+  void keep(const Path& path);
 
  private:
   std::shared_ptr<Picture> read(const Path& path) const;
 
   bool pDecodeAhead;
   std::map<std::string, std::weak_ptr<Picture>> pShared;
+  std::vector<std::shared_ptr<Picture>> pKept;
 };
 
 extern Pictures* gPictures;
