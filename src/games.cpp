@@ -4,10 +4,20 @@
 #include "core/booksystem/scenegames/additionanditemscount.h"
 #include "core/booksystem/scenegames/additionpuzzle.h"
 #include "core/booksystem/scenegames/countitemsanddragnumber.h"
+#include "core/booksystem/scenegames/direction/fillthegaps.h"
+#include "core/booksystem/scenegames/domino.h"
+#include "core/booksystem/scenegames/findthedifferences.h"
+#include "core/booksystem/scenegames/matchsymmetricobjects.h"
 #include "core/booksystem/scenegames/maths/couplesandmeasures.h"
 #include "core/booksystem/scenegames/maths/fromlisttocontainers.h"
+#include "core/booksystem/scenegames/onebyonesquarepuzzle.h"
 #include "core/booksystem/scenegames/operationwithimages.h"
 #include "core/booksystem/scenegames/placeholder.h"
+#include "core/booksystem/scenegames/placeincoordinates.h"
+#include "core/booksystem/scenegames/sameobjectsincontainers.h"
+#include "core/booksystem/scenegames/series.h"
+#include "core/booksystem/scenegames/silouettes.h"
+#include "core/booksystem/scenegames/simetrycolordots.h"
 #include "core/booksystem/scenegames/sortimagebynumbers.h"
 #include "core/booksystem/scenegames/sortnumbersbyobjectsize.h"
 
@@ -29,9 +39,19 @@ GameModules allGames() {
       {"additionpuzzle", make<AdditionPuzzle>},
       {"additionwithimages", make<OperationWithImages, Operation::Addition>},
       {"countitemsanddragnumber", make<CountItemsAndDragNumber>},
+      {"direction.fillthegaps", make<FillTheGaps>},
+      {"domino", make<Domino>},
+      {"findthedifferences", make<FindTheDifferences>},
+      {"matchsymmetricobjects", make<MatchSymmetricObjects>},
       {"maths.couplesandmeasures", make<CouplesAndMeasures>},
       {"maths.fromlisttocontainers", make<FromListToContainers>},
+      {"onebyonesquarepuzzle", make<OneByOneSquarePuzzle>},
       {"placeholder", make<Placeholder>},
+      {"placeincoordinates", make<PlaceInCoordinates>},
+      {"sameobjectsincontainers", make<SameObjectsInContainers>},
+      {"series", make<Series>},
+      {"silouettes", make<Silouettes>},
+      {"simetrycolordots", make<SimetryColorDots>},
       {"sortimagebynumbers", make<SortImageByNumbers>},
       {"sortnumbersbyobjectsize", make<SortNumbersByObjectSize>},
       {"substractionwithimages", make<OperationWithImages, Operation::Subtraction>},

@@ -106,7 +106,5 @@ void Abacus::checkResult() {
     }
   }
   if (allRight) return finishRound();
-  if (!pMustCheck) return;
-  report(GameEvent::Wrong);
-  sayTryAgain(TryAgain::Now);
+  if (pMustCheck) reject(TryAgain::Now);
 }

@@ -60,10 +60,7 @@ void AdditionAndItemsCount::fillCard(Group& card, XmlNode& base, XmlNode& kind, 
 
 void AdditionAndItemsCount::onDrop(Piece& card, bool isSolution) {
   if (!isSolution || distance(card.position(), pSolutionPosition) >= kSnapDistance) {
-    playSound("snap");
-    report(GameEvent::Wrong);
-    card.returnHome();
-    return;
+    return refuse(card);
   }
   burstStars(card.position());
   card.moveTo(pSolutionPosition);

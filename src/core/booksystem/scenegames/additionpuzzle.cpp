@@ -47,15 +47,10 @@ void AdditionPuzzle::fillTile(Group& tile, const std::string& text) const {
 
 void AdditionPuzzle::onDrop(Piece& tile, Group& sumTile) {
   if (distance(tile.position(), sumTile.position()) >= kSnapDistance) {
-    playSound("snap");
-    report(GameEvent::Wrong);
-    tile.returnHome();
-    return;
+    return refuse(tile);
   }
   burstStars(tile.position());
   tile.destroy();
   sumTile.remove();
-  if (--pTilesLeft == 0) return finishRound();
-  report(GameEvent::Right);
-  playSound("gameok");
+  --pTilesLeft == 0 ? finishRound() : praise();
 }

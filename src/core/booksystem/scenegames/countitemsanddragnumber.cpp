@@ -48,8 +48,8 @@ void CountItemsAndDragNumber::dealRound(const XmlNode& puzzle) {
     const Vec2 home = style.position() + gridPlace(order[i], 1, {0, style.number("yoffset", 0)});
     Piece& number = addPiece(home, {.heldScale = 1.2f});
     pNumbers.push_back(&addLabel(number.pDisplayGroup, style, std::to_string(counts[i]), {}));
-    pPlaces.add(row.toParent()(row.child(i).position() + dropPoint), number,
-                [this] { playSound("snap"); });
+    const std::size_t place = pPlaces.add(row.toParent()(row.child(i).position() + dropPoint));
+    pPlaces.enlist(number, {.ownPlace = place, .onPlaced = [this] { playSound("snap"); }});
   }
 }
 
@@ -76,6 +76,5 @@ void CountItemsAndDragNumber::checkResult() {
     return finishRound();
   }
   playSound("snap");
-  report(GameEvent::Wrong);
-  sayTryAgain(TryAgain::Now);
+  reject(TryAgain::Now);
 }

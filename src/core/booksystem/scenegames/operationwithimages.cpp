@@ -104,7 +104,6 @@ void OperationWithImages::onDrop(Piece& choice, bool isSolution) {
     return finishRound();
   }
   playSound("snap");
-  report(GameEvent::Wrong);
-  sayTryAgain(TryAgain::Soon);
+  reject(TryAgain::Soon);
   choice.returnHome();
 }

@@ -2,7 +2,6 @@
 #include "core/booksystem/scenegames/framework/playcurtain.h"
 #include "core/booksystem/scenegames/framework/roundgame.h"
 #include "core/navigation.h"
-#include "platform/input/touchtracker.h"
 #include "support/testbook.h"
 
 namespace {
@@ -20,11 +19,10 @@ struct Probe final : RoundGame {
     a = addDot({300, 480}, "a ");
     b = addDot({600, 480}, "b ");
     auto& palette = round().add<Image>("books/test/dot.png", Vec2{100, 100}, Vec2{900, 480});
-    trackTouches(round().scope(), palette, {.onPress = [this](const Touch& touch) {
-                   Piece& copy = addDot({900, 480}, "");
-                   copy.onDrop = [&copy] { copy.dismiss(1000); };
-                   copy.grab(touch);
-                 }});
+    addCopySource(palette, {}, [](Piece& copy) {
+      copy.pDisplayGroup.add<Image>("books/test/dot.png", Vec2{100, 100});
+      copy.onDrop = [&copy] { copy.dismiss(1000); };
+    });
   }
 
   Piece& addDot(Vec2 home, std::string name) {
@@ -39,7 +37,7 @@ struct Probe final : RoundGame {
 
   using RoundGame::addCurtain;
   using RoundGame::finishRound;
-  using RoundGame::sayTryAgain;
+  using RoundGame::reject;
 
   std::string dealt;
   std::string log;
@@ -125,11 +123,11 @@ TEST_F(Framework, ANewStartDropsWhatTheLastLeftPending) {
   Probe& game = started();
   const Census fresh = census();
   game.finishRound();
-  game.sayTryAgain(TryAgain::Soon);
+  game.reject(TryAgain::Soon);
   game.startGame();
   EXPECT_EQ(census(), fresh);
   solve(game, 1);
-  EXPECT_EQ(events, "startgame1 gameIterationOK1 startgame1 gameIterationOK1 ");
+  EXPECT_EQ(events, "startgame1 gameIterationOK1 gameKO startgame1 gameIterationOK1 ");
 }
 
 TEST_F(Framework, AGameThatLacksAnElementSaysSoAndDoesNotStart) {

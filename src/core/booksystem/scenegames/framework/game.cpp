@@ -91,7 +91,13 @@ void Game::reportCompleted(std::optional<int> score) {
   pDisplayGroup.dispatch({game_events::kCompleted, params});
 }
 
-void Game::sayTryAgain(TryAgain when) {
+void Game::praise(const std::string& sound) {
+  report(GameEvent::Right);
+  playSound(sound);
+}
+
+void Game::reject(TryAgain when) {
+  report(GameEvent::Wrong);
   gSoundManager->stopVoiceOff();
   pTryAgain.cancel();
   if (when == TryAgain::Soon) {

@@ -41,7 +41,10 @@ class Game : public GameItem {
   void playSound(const std::string& role) const;
   void report(GameEvent event);
   void reportCompleted(std::optional<int> score = {});
-  void sayTryAgain(TryAgain when);
+  /// Reports a right move that does not yet solve the round, and plays its sound.
+  void praise(const std::string& sound = "gameok");
+  /// Reports a wrong move, and asks the child to try again.
+  void reject(TryAgain when);
 
   /// Builds an image element, or a simple text element that then shows `text`.
   Group& addImage(Group& parent, XmlNode& image, Vec2 position = {}) const;
@@ -51,7 +54,7 @@ class Game : public GameItem {
   /// Covers the game with the item's play curtain, centred on a point of `pDisplayGroup`.
   PlayCurtain& addCurtain(Vec2 center = {});
 
-  const GameOptions pOptions;
+  GameOptions pOptions;
   /// The board. Its box is fixed at the end of `build`, so it stays put wherever pieces go.
   Group& pGameGroup = pDisplayGroup.add<Group>();
   /// Cancelled at every start.

@@ -28,6 +28,7 @@ void Piece::pick(const Touch& touch) {
   pPickedAt = position();
   pGrip = fingerAt(touch) - position();
   glide({.scale = pStyle.heldScale,
+         .rotation = upright(),
          .alpha = pStyle.heldAlpha,
          .time = 100,
          .easing = pStyle.liftEasing});
@@ -51,6 +52,7 @@ Vec2 Piece::fingerAt(const Touch& touch) const {
 void Piece::moveTo(Vec2 place, Milliseconds time) {
   glide({.position = place,
          .scale = pStyle.placedScale,
+         .rotation = upright(),
          .alpha = 1,
          .time = time,
          .easing = pStyle.easing});
@@ -59,6 +61,7 @@ void Piece::moveTo(Vec2 place, Milliseconds time) {
 void Piece::returnHome() {
   glide({.position = pHome,
          .scale = pStyle.homeScale,
+         .rotation = pStyle.homeRotation,
          .alpha = 1,
          .time = 400,
          .easing = pStyle.easing});
@@ -70,12 +73,18 @@ void Piece::moveInto(Group& parent) {
   pDisplayGroup.setPosition(parent.contentToLocal(onScreen));
 }
 
-void Piece::dismiss(Milliseconds time) {
+void Piece::dismiss(Milliseconds time, float alpha) {
   lock();
-  glide(
-      {.position = pHome, .alpha = 0, .time = time, .easing = pStyle.easing, .onComplete = [this] {
-         destroy();
-       }});
+  glide({.position = pHome,
+         .scale = pStyle.homeScale,
+         .alpha = alpha,
+         .time = time,
+         .easing = pStyle.easing,
+         .onComplete = [this] { destroy(); }});
+}
+
+std::optional<float> Piece::upright() const {
+  return pStyle.homeRotation ? std::optional(0.f) : std::nullopt;
 }
 
 void Piece::glide(Tween tween) {

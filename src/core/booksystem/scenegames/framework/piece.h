@@ -10,6 +10,8 @@ struct DragStyle {
   float heldAlpha = 0.7f;
   std::optional<float> placedScale = 1;
   float homeScale = 1;
+  /// A piece that is askew at home turns upright in the hand.
+  std::optional<float> homeRotation;
   bool sidewaysOnly = false;
   Easing liftEasing = linear;
   Easing easing = easeOutQuad;
@@ -41,8 +43,8 @@ class Piece : public Component {
 
   /// From now on it takes no touches.
   void lock() { pTouches.cancel(); }
-  /// For a copy: it takes no more touches, fades on its way home, and is removed.
-  void dismiss(Milliseconds time);
+  /// For a copy: it takes no more touches, goes home, and is removed.
+  void dismiss(Milliseconds time = 200, float alpha = 1);
   /// For a copy made under the finger: takes over a touch that began on something else.
   void grab(const Touch& touch);
 
@@ -52,6 +54,7 @@ class Piece : public Component {
   void drop();
   Vec2 fingerAt(const Touch& touch) const;
   void glide(Tween tween);
+  std::optional<float> upright() const;
 
   Vec2 pHome;
   DragStyle pStyle;

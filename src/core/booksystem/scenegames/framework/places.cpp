@@ -5,35 +5,59 @@ std::size_t nearestOf(std::span<const Vec2> points, Vec2 to) {
          points.begin();
 }
 
-void Places::clear() { *this = Places(pReach); }
-
-void Places::add(Vec2 position, Piece& piece, Callback onPlaced) {
+std::size_t Places::add(Vec2 position) {
   pPositions.push_back(position);
-  pPieces.push_back(&piece);
-  pHolders.push_back(nullptr);
+  pHolders.emplace_back();
+  return pPositions.size() - 1;
+}
+
+void Places::enlist(Piece& piece, Rules rules) {
+  std::erase_if(pEntries, [](const Entry& entry) { return !entry.piece; });
+  pEntries.push_back({piece, std::move(rules)});
   piece.onPick = [this, &piece] { vacate(piece); };
-  piece.onDrop = [this, &piece, onPlaced = std::move(onPlaced)] {
-    drop(piece) ? onPlaced() : piece.returnHome();
-  };
+  piece.onDrop = [this, &piece] { drop(piece); };
 }
 
-bool Places::drop(Piece& piece) {
-  const std::size_t nearest = nearestOf(pPositions, piece.position());
-  if (pHolders[nearest] || distance(pPositions[nearest], piece.position()) >= pReach) return false;
-  pHolders[nearest] = &piece;
-  piece.moveTo(pPositions[nearest]);
-  return true;
+const Places::Rules& Places::rulesOf(const Piece& piece) const {
+  return std::ranges::find(pEntries, &piece, [](const Entry& entry) { return entry.piece.get(); })
+      ->rules;
 }
 
-void Places::vacate(const Piece& piece) { std::ranges::replace(pHolders, &piece, nullptr); }
+void Places::put(Piece& piece, std::size_t place) {
+  pHolders[place] = piece;
+  piece.pDisplayGroup.setPosition(pPositions[place]);
+  piece.pDisplayGroup.setScale(1);
+}
+
+void Places::drop(Piece& piece) {
+  const Rules& rules = rulesOf(piece);
+  const std::size_t place = nearestOf(pPositions, piece.position());
+  const bool inReach = distance(pPositions[place], piece.position()) < pReach;
+  if (!inReach || pHolders[place] || (rules.fits && !rules.fits(place))) return sendHome(piece);
+  pHolders[place] = piece;
+  piece.moveTo(pPositions[place]);
+  if (rules.onPlaced) rules.onPlaced();
+}
+
+void Places::vacate(Piece& piece) {
+  const auto held = std::ranges::find(pHolders, Handle(piece));
+  if (held == pHolders.end()) return;
+  *held = {};
+  if (const Callback& onLeft = rulesOf(piece).onLeft) onLeft();
+}
+
+void Places::sendHome(Piece& piece) {
+  vacate(piece);
+  const Callback& ownWay = rulesOf(piece).sendHome;
+  ownWay ? ownWay() : piece.returnHome();
+}
 
 bool Places::check() {
   bool allRight = true;
-  for (std::size_t i = 0; i < pPieces.size(); ++i) {
-    if (pHolders[i] == pPieces[i]) continue;
+  for (const auto& [piece, rules] : pEntries) {
+    if (!piece || !rules.ownPlace || pHolders[*rules.ownPlace] == piece) continue;
     allRight = false;
-    vacate(*pPieces[i]);
-    pPieces[i]->returnHome();
+    sendHome(*piece);
   }
   return allRight;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -8,30 +10,53 @@
 /// The index of the point nearest to `to`, the first of equals. There must be a point.
 std::size_t nearestOf(std::span<const Vec2> points, Vec2 to);
 
-/// Places that each hold one piece, right or wrong, until the board is checked. Every place is
-/// meant for one piece.
+/// Places that each hold one piece, right or wrong, until the board is checked. They are known by
+/// their index, in the order added.
 class Places {
  public:
+  /// What becomes of one piece. Each may be left out.
+  struct Rules {
+    /// The place that `check` wants it on.
+    std::optional<std::size_t> ownPlace;
+    std::function<bool(std::size_t place)> fits;
+    Callback onPlaced;
+    /// It is taken from its place, or sent home from it.
+    Callback onLeft;
+    /// In place of returning home.
+    Callback sendHome;
+  };
+
   /// A piece dropped nearer than `reach` to the nearest place goes onto it, if it is free.
   explicit Places(float reach) : pReach(reach) {}
 
-  void clear();
-  /// Adds a place and the piece meant for it, and takes over that piece's `onPick` and `onDrop`.
-  /// `onPlaced` runs whenever it goes onto a place.
-  void add(Vec2 position, Piece& piece, Callback onPlaced);
+  void clear() { *this = Places(pReach); }
+  std::size_t add(Vec2 position);
+  /// Takes over the piece's `onPick` and `onDrop`.
+  void enlist(Piece& piece, Rules rules);
+  /// Lays a piece on a place at once.
+  void put(Piece& piece, std::size_t place);
 
+  const std::vector<Vec2>& positions() const { return pPositions; }
+  /// Null for a free place.
+  Piece* holder(std::size_t place) const { return pHolders[place].get(); }
+
+  /// Frees its place, if it has one.
+  void sendHome(Piece& piece);
   /// Sends home every piece that is not on its own place. True when there was none.
   bool check();
 
-  const std::vector<Piece*>& pieces() const { return pPieces; }
-
  private:
-  bool drop(Piece& piece);
-  void vacate(const Piece& piece);
+  struct Entry {
+    Handle<Piece> piece;
+    Rules rules;
+  };
+
+  const Rules& rulesOf(const Piece& piece) const;
+  void drop(Piece& piece);
+  void vacate(Piece& piece);
 
   float pReach;
-  // The three run side by side.
   std::vector<Vec2> pPositions;
-  std::vector<Piece*> pPieces;
-  std::vector<const Piece*> pHolders;
+  std::vector<Handle<Piece>> pHolders;
+  std::vector<Entry> pEntries;
 };

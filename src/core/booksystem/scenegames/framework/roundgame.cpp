@@ -3,6 +3,7 @@
 #include "core/booksystem/sceneitems/buttonitem.h"
 #include "core/booksystem/sceneitems/elasticbuttonitem.h"
 #include "core/booksystem/sceneitems/simpletextitem.h"
+#include "platform/input/touchtracker.h"
 #include "util/easing.h"
 
 namespace {
@@ -58,6 +59,32 @@ void RoundGame::finishRound() {
   } else if (pOptions.report == RoundReport::Bare || !isLast) {
     pDisplayGroup.dispatch({game_events::kRoundSolved});
   }
+}
+
+void RoundGame::judge(bool solved, const std::vector<Vec2>& stars, TryAgain tryAgain) {
+  if (!solved) {
+    playSound("wrong");
+    return reject(tryAgain);
+  }
+  for (const Vec2 point : stars) burstStars(point);
+  finishRound();
+}
+
+void RoundGame::refuse(Piece& piece) {
+  playSound("snap");
+  report(GameEvent::Wrong);
+  piece.returnHome();
+}
+
+void RoundGame::addCopySource(DisplayObject& source, DragStyle style,
+                              std::function<void(Piece&)> makeCopy) {
+  const auto drawCopy = [this, &source, style, makeCopy = std::move(makeCopy)](const Touch& touch) {
+    Piece& copy = addPiece(source.position(), style);
+    makeCopy(copy);
+    copy.grab(touch);
+  };
+  trackTouches(source.scope(), source,
+               {.accepts = [this](const Touch&) { return playing(); }, .onPress = drawCopy});
 }
 
 bool RoundGame::addCheckButton(CheckButton kind, Callback checkResult, Vec2 defaultPosition) {

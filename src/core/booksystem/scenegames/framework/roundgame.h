@@ -47,10 +47,18 @@ class RoundGame : public Game {
     return piece;
   }
 
+  /// A finger on `source`, which lies in the round, draws a copy out of it. `makeCopy` gives that
+  /// piece its picture and its rules.
+  void addCopySource(DisplayObject& source, DragStyle style, std::function<void(Piece&)> makeCopy);
+  /// Answers a wrong drop: the "snap" sound, the report, and the piece goes home.
+  void refuse(Piece& piece);
+
   /// Adds the item's `<checkbutton>`, if it has one, and tells whether it has.
   bool addCheckButton(CheckButton kind, Callback checkResult, Vec2 defaultPosition = {});
 
   void burstStars(Vec2 position) { ::burstStars(round(), position); }
+  /// Ends the round with stars on all those points, or rejects it.
+  void judge(bool solved, const std::vector<Vec2>& stars, TryAgain tryAgain = TryAgain::Now);
   /// Turns the labels green one after another, each with a bounce and stars.
   void cheer(const std::vector<SimpleTextItem*>& labels);
 

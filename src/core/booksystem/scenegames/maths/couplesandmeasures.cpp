@@ -46,7 +46,8 @@ void CouplesAndMeasures::dealRound(const XmlNode& puzzle) {
   for (int i = 0; i < std::ssize(couples); ++i) {
     Piece& object = addPiece(homes[*th->indexOf(order, i)]);
     addImage(object.pDisplayGroup, *couples[i].kind->object).setScale(couples[i].scale);
-    pPlaces.add(dropPoints[i], object, [this] { playSound("snap"); });
+    pPlaces.enlist(object, {.ownPlace = pPlaces.add(dropPoints[i]),
+                            .onPlaced = [this] { playSound("snap"); }});
   }
 }
 
@@ -94,11 +95,5 @@ std::vector<Vec2> CouplesAndMeasures::lineUp(const std::vector<Couple>& couples,
 }
 
 void CouplesAndMeasures::checkResult() {
-  if (pPlaces.check()) {
-    for (const Piece* object : pPlaces.pieces()) burstStars(object->position());
-    return finishRound();
-  }
-  report(GameEvent::Wrong);
-  playSound("wrong");
-  sayTryAgain(TryAgain::Soon);
+  judge(pPlaces.check(), pPlaces.positions(), TryAgain::Soon);
 }

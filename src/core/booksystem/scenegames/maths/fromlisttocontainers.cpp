@@ -109,7 +109,7 @@ void FromListToContainers::onDrop(Order& order, Piece& copy) {
     copy.moveTo(pSlotPositions[*slot], kDropTime);
     playSound("snap");
   } else {
-    copy.dismiss(kDropTime);
+    copy.dismiss(kDropTime, /*alpha=*/0);
   }
   createObject(order);
   tidy(order);
@@ -138,7 +138,6 @@ void FromListToContainers::checkResult() {
     for (const Order& order : pOrders) ::burstStars(*order.container, {});
     return finishRound();
   }
-  report(GameEvent::Wrong);
   playSound("wrong");
-  sayTryAgain(TryAgain::Soon);
+  reject(TryAgain::Soon);
 }

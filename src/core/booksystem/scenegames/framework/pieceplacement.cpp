@@ -1,0 +1,54 @@
+#include "core/booksystem/scenegames/framework/pieceplacement.h"
+
+PiecePlacement::PiecePlacement(GameOptions options, CheckButton checkButton, float reach)
+    : RoundGame(std::move(options)), pPlaces(reach), pCheckButtonKind(checkButton) {
+  pOptions.needs.push_back("puzzles/puzzle/pieces/item");
+}
+
+void PiecePlacement::buildGame(const XmlNode& item) {
+  pPositions = readPositions(item, "originalpositions", "left", "top");
+  pMustCheck = addCheckButton(pCheckButtonKind, [this] { checkResult(); });
+}
+
+void PiecePlacement::addPieces(const XmlNode& puzzle, const std::vector<Vec2>& homes,
+                               float homeScale) {
+  pPlaces.clear();
+  pPuzzlePieces.clear();
+  const auto items = puzzle.listed("pieces", "item");
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    XmlNode& xml = *items[i];
+    const bool hasHome = xml.number("originalleft") && xml.number("originaltop");
+    if (!hasHome && i >= homes.size()) continue;
+    Piece& piece = addPiece(hasHome ? readPoint(xml, "originalleft", "originaltop") : homes[i],
+                            {.homeScale = homeScale});
+    addImage(piece.pDisplayGroup, xml);
+    pPuzzlePieces.push_back(&piece);
+    const std::size_t place = pPlaces.add(xml.position());
+    if (pMustCheck) {
+      pPlaces.enlist(piece, {.ownPlace = place, .onPlaced = [this] { playSound("snap"); }});
+    } else {
+      piece.onDrop = [this, &piece, own = xml.position()] { onFreeDrop(piece, own); };
+    }
+  }
+  pPiecesLeft = static_cast<int>(pPuzzlePieces.size());
+  if (pPiecesLeft == 0) finishRound();
+}
+
+void PiecePlacement::placeAtStart(int count) {
+  for (const int i : th->unsortedTable(pPiecesLeft)) {
+    if (count-- <= 0 || pPiecesLeft == 1) return;
+    pPlaces.put(*pPuzzlePieces[i], i);
+    if (!pMustCheck) pPuzzlePieces[i]->lock();
+    --pPiecesLeft;
+  }
+}
+
+void PiecePlacement::onFreeDrop(Piece& piece, Vec2 place) {
+  if (distance(piece.position(), place) >= kSnapDistance) return refuse(piece);
+  burstStars(piece.position());
+  piece.lock();
+  piece.moveTo(place);
+  --pPiecesLeft == 0 ? finishRound() : praise("pieceplaced");
+}
+
+void PiecePlacement::checkResult() { judge(pPlaces.check(), pPlaces.positions()); }

@@ -1,0 +1,116 @@
+#include "core/booksystem/scenegames/onebyonesquarepuzzle.h"
+
+#include <utility>
+
+#include "util/easing.h"
+
+namespace {
+
+constexpr int kMostRows = 8;
+constexpr float kMostLean = 10;
+
+/// The middle of a cell of a square grid, from the grid's middle.
+Vec2 cellOffset(int index, int rows, float gridSide) {
+  const float side = gridSide / static_cast<float>(rows);
+  return gridPlace(index, rows, {side, side}) - Vec2{1, 1} * ((gridSide - side) / 2);
+}
+
+}  // namespace
+
+OneByOneSquarePuzzle::OneByOneSquarePuzzle()
+    : RoundGame(
+          {.start = Start::Chooser,
+           .area = kSmallArea,
+           .needs = {"images/image", "images/imagesize", "images/referencesize", "images/mask",
+                     "images/masksize", "cell", "piecestartposition", "pieceendposition"},
+           .puzzles = PuzzleOrder::AsItemSays,
+           .report = RoundReport::BareExceptLast,
+           .pause = 2100}) {}
+
+void OneByOneSquarePuzzle::buildGame(const XmlNode& item) {
+  pImages = item.child("images");
+  pBackgrounds = th->unsortTable(pImages->children("image"));
+}
+
+void OneByOneSquarePuzzle::dealRound(const XmlNode& puzzle) {
+  const int rows = readClamped(puzzle, "rows", 3, 1, kMostRows);
+  const Path file = fileOf(*pBackgrounds.next());
+  const auto addGrid = [&](Vec2 center, float side) {
+    for (int i = 0; i < rows * rows; ++i) {
+      round().add<Image>(fileOf(*pItemXML->child("cell")),
+                         Vec2{side, side} / static_cast<float>(rows),
+                         center + cellOffset(i, rows, side));
+    }
+  };
+  const float referenceSide = pImages->number("referencesize", 0);
+  const Vec2 reference = readPoint(*pImages, "referenceleft", "referencetop");
+  round().add<Image>(file, Vec2{referenceSide, referenceSide}, reference);
+  addGrid(reference, referenceSide);
+  const float side = pImages->number("imagesize", 0);
+  addGrid(pImages->position(), side);
+
+  pCuts.clear();
+  for (const int i : th->unsortedTable(rows * rows))
+    addCut(file, cellOffset(i, rows, side), side / static_cast<float>(rows));
+  pHandedOut = 0;
+  giveNextPiece();
+}
+
+void OneByOneSquarePuzzle::addCut(const Path& file, Vec2 offset, float side) {
+  const XmlNode& start = *pItemXML->child("piecestartposition");
+  auto& holder = round().add<Group>();
+  holder.setPosition(readPoint(start, "x", "y"));
+  holder.rotation = start.number("rotation", 0);
+  auto& picture = holder.add<Image>(file, Vec2{1, 1} * pImages->number("imagesize", 0), -offset);
+  picture.setMask(pResourcesPath + pImages->attribute("mask", ""));
+  const float maskScale = side / std::max(pImages->number("masksize", 1), 1.f);
+  if (picture.mask) picture.mask = {picture.mask->picture, offset, {maskScale, maskScale}};
+  pCuts.push_back({&picture, &holder, pImages->position() + offset});
+}
+
+// A cut becomes a piece only now, so that none can be laid out of its turn.
+void OneByOneSquarePuzzle::giveNextPiece() {
+  Cut& cut = pCuts[pHandedOut++];
+  const XmlNode& end = *pItemXML->child("pieceendposition");
+  const float lean = end.number("rotation", 0);
+  Piece& piece = addPiece(readPoint(end, "x", "y"), {.heldScale = 1.1f, .homeRotation = lean});
+  Group& group = piece.pDisplayGroup;
+  group.setPosition(cut.holder->position());
+  group.rotation = cut.holder->rotation;
+  group.insert(*cut.picture);
+  std::exchange(cut.holder, &group)->remove();
+  group.scope().tween(group,
+                      {.position = piece.home(), .rotation = lean, .time = 500, .easing = easeOut});
+  piece.onMove = [&group] { group.rotation = std::clamp(group.rotation, -kMostLean, kMostLean); };
+  piece.onDrop = [this, &piece, cell = cut.cell] { onDrop(piece, cell); };
+}
+
+void OneByOneSquarePuzzle::onDrop(Piece& piece, Vec2 cell) {
+  if (distance(piece.position(), cell) >= kSnapDistance) {
+    playSound("snap");
+    reject(TryAgain::Now);
+    return piece.returnHome();
+  }
+  piece.lock();
+  piece.moveTo(cell);
+  burstStars(cell);
+  if (pHandedOut == pCuts.size()) return playFinalAnimation();
+  praise();
+  giveNextPiece();
+}
+
+void OneByOneSquarePuzzle::playFinalAnimation() {
+  for (const Cut& cut : pCuts) cut.holder->visible = &cut == &pCuts.front();
+  const auto [picture, whole, cell] = pCuts.front();
+  picture->mask.reset();
+  Scope& scope = whole->scope();
+  whole->cancelTweens();
+  scope.tween(*whole, {.position = cell - Vec2{20, 10},
+                       .scale = 1.15f,
+                       .rotation = -3,
+                       .alpha = 1,
+                       .time = 200,
+                       .easing = easeOut});
+  scope.tween(*whole, {.x = 2000, .time = 300, .delay = 1000, .easing = easeIn});
+  finishRound();
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <variant>
+
+#include "core/booksystem/scenegames/framework/places.h"
+#include "core/booksystem/scenegames/framework/roundgame.h"
+#include "platform/display/text.h"
+
+/// The child lays each object on the cell whose column and row are written under it.
+class PlaceInCoordinates final : public RoundGame {
+ public:
+  PlaceInCoordinates();
+
+ private:
+  static constexpr float kReach = 150;
+
+  /// What a column or a row is called: a letter or a digit, or a colour.
+  using Name = std::variant<std::string, Color>;
+
+  void buildGame(const XmlNode& item) override;
+  void dealRound(const XmlNode& puzzle) override;
+  void chooseNames(const XmlNode& puzzle);
+  Group& createBoard();
+  void createObject(const XmlNode& kind, Vec2 home, std::size_t cell, float scale);
+  void checkResult();
+
+  XmlNode* pBoardXML = nullptr;
+  TextStyle pFont;
+  std::vector<Color> pColors;
+  std::vector<Vec2> pOriginalPositions;
+  std::vector<Name> pColumns;
+  std::vector<Name> pRows;
+  /// Row by row.
+  Places pBoxes{kReach};
+};
