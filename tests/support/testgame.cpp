@@ -12,8 +12,6 @@
 
 namespace {
 
-/// Long enough for pieces to land and for a button to answer.
-constexpr Milliseconds kSettling = 700;
 constexpr Milliseconds kRoundPause = 2600;
 
 std::vector<Seen> arranged(std::vector<Seen> seen, std::optional<Rect> area) {
@@ -52,28 +50,28 @@ std::string gameName(const testing::TestParamInfo<GamePlayer>& info) {
   return info.param.screen.substr(info.param.screen.find('/') + 1);
 }
 
-void GameTest::begin(const std::string& screen, int level) {
+void GameTest::begin(const std::string& screen, int level, Milliseconds ready) {
   gProgressManager->setDefaultLevel(level);
   open(screen);
-  join(level);
+  join(level, ready);
 }
 
-void GameTest::join(int level) {
+void GameTest::join(int level, Milliseconds ready) {
   events.clear();
   pListening.cancelAll();
   pListening.listen(find<GameItem>()->pDisplayGroup.events(),
                     [this](const Event& event) { events.push_back(event); });
   if (gScenes->overlayName() == scenes::kChooseGameLevel)
     tap(*image(fmt::format("level{}.png", level)));
-  wait(1500);
+  wait(ready);
 }
 
-void GameTest::make(const Moves& moves) {
+void GameTest::make(const Moves& moves, Milliseconds settling) {
   for (const auto& [from, to] : moves) {
     EXPECT_TRUE(gStage->contentArea().contains(from) &&
                 gStage->contentArea().contains(to.value_or(from)));
     to ? drag(from, *to) : tap(from);
-    wait(kSettling);
+    wait(settling);
   }
 }
 
@@ -84,7 +82,9 @@ bool GameTest::win(const GamePlayer& player) {
   };
   for (int turn = 0; turn < 60 && reported(game_events::kCompleted) == won; ++turn) {
     const int before = signsOfSolving();
-    make(player.right(board));
+    const Moves moves = player.right(board);
+    make(moves, player.settling);
+    if (moves.empty()) wait(player.settling);
     if (signsOfSolving() > before) wait(kRoundPause);
   }
   return reported(game_events::kCompleted) == won + 1;
@@ -104,23 +104,25 @@ TEST_P(EveryGame, IsWonAtEachLevelInEachScreenShape) {
     launch();
     gProgressManager->deleteUserProgress(User{}.id);
     sounds.clear();
-    begin(GetParam().screen, level);
+    begin(GetParam(), level);
     EXPECT_EQ(played("/speech/en/"), 1);
     EXPECT_TRUE(gAudio->playing(2));
     ASSERT_TRUE(win(GetParam()));
     EXPECT_EQ(reported(game_events::kWrong), 0);
     EXPECT_EQ(gScenes->overlayName(), scenes::kGameCompleted);
-    EXPECT_EQ(
-        gProgressManager->isGameCompleted(User{}.id, gBookManager->pId, gBookManager->pSceneId)
-            .level,
-        level);
+    const auto won =
+        gProgressManager->isGameCompleted(User{}.id, gBookManager->pId, gBookManager->pSceneId);
+    EXPECT_TRUE(won.completed);
+    if (GetParam().hasLevels) {
+      EXPECT_EQ(won.level, level);
+    }
   }
 }
 
 TEST_P(EveryGame, AnswersAWrongMoveAndCanStillBeWon) {
-  begin(GetParam().screen, 2);
+  begin(GetParam(), 2);
   sounds.clear();
-  make(GetParam().wrong(board));
+  make(GetParam().wrong(board), GetParam().settling);
   wait(kRoundPause);
   EXPECT_EQ(reported(game_events::kWrong), GetParam().reportsWrong ? 1 : 0);
   EXPECT_EQ(reported(game_events::kRoundSolved), 0);
@@ -129,15 +131,17 @@ TEST_P(EveryGame, AnswersAWrongMoveAndCanStillBeWon) {
 }
 
 TEST_P(EveryGame, PlaysAgainFromItsFirstRound) {
-  begin(GetParam().screen, 1);
+  begin(GetParam(), 1);
   const Census playing = census();
   ASSERT_TRUE(win(GetParam()));
   const int rounds = reported(game_events::kRoundSolved);
   wait(6000);
-  tap(*image("level3.png"));
-  wait(kSettling);
-  join(3);
-  EXPECT_EQ(find<GameItem>()->pLevel, 3);
+  const bool hasLevels = GetParam().hasLevels;
+  ASSERT_NE(image(hasLevels ? "level3.png" : "playbutton_big.png"), nullptr);
+  tap(*image(hasLevels ? "level3.png" : "playbutton_big.png"));
+  wait(700);
+  join(3, GetParam().ready);
+  EXPECT_EQ(find<GameItem>()->pLevel, hasLevels ? std::optional(3) : std::nullopt);
   EXPECT_EQ(census().timers, playing.timers);
   EXPECT_EQ(census().frameListeners, playing.frameListeners);
   ASSERT_TRUE(win(GetParam()));
@@ -150,11 +154,12 @@ TEST_P(EveryGame, LeavesNothingBehindWheneverItIsLeft) {
   const Census before = census();
   for (const auto& choose : {GetParam().wrong, GetParam().right}) {
     for (const bool inMidMove : {false, true}) {
-      begin(GetParam().screen, 2);
+      begin(GetParam(), 2);
       Moves moves = choose(board);
+      ASSERT_FALSE(moves.empty());
       const Move last = moves.back();
       moves.pop_back();
-      make(moves);
+      make(moves, GetParam().settling);
       press(last.from);
       moveTo(last.to.value_or(last.from), 0, 4);
       if (!inMidMove) release();
@@ -211,7 +216,7 @@ std::vector<Damage> damagesFor(XmlNode& item) {
 }  // namespace
 
 TEST_P(EveryGame, SurvivesBadItemData) {
-  begin(GetParam().screen, 3);
+  begin(GetParam(), 3);
   const Moves moves = GetParam().right(board);
   const auto item = find<GameItem>()->pItemXML;
   find<GameItem>()->destroy();

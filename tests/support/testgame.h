@@ -50,6 +50,12 @@ struct GamePlayer {
   /// What the game answers to those: parts of sounds' names, and whether it reports "gameKO".
   std::vector<std::string> answer;
   bool reportsWrong = true;
+  /// False for a game that starts without a level, and is offered again with one play button.
+  bool hasLevels = true;
+  /// How long the game takes to be ready for the first move, and after each move. A turn whose
+  /// `right` finds nothing to do yet waits `settling` too.
+  Milliseconds ready = 1500;
+  Milliseconds settling = 700;
 };
 
 void PrintTo(const GamePlayer& player, std::ostream* out);
@@ -58,10 +64,12 @@ void PrintTo(const GamePlayer& player, std::ostream* out);
 class GameTest : public AppTest {
  protected:
   /// Opens a game's scene, and gets it going at that level the way that the game asks for.
-  void begin(const std::string& screen, int level);
+  void begin(const std::string& screen, int level, Milliseconds ready = 1500);
+  /// Begins the player's game as `begin` does.
+  void begin(const GamePlayer& player, int level) { begin(player.screen, level, player.ready); }
   /// Follows the game in the scene that is open, and answers the level chooser if it is up.
-  void join(int level);
-  void make(const Moves& moves);
+  void join(int level, Milliseconds ready = 1500);
+  void make(const Moves& moves, Milliseconds settling = 700);
   /// Plays right moves until the game reports that it is won. False when it never does.
   bool win(const GamePlayer& player);
   /// How often the game has reported that event since `join`.
