@@ -87,8 +87,10 @@ void Driver::reboot() {
                         traces.push_back(line);
                         if (kind == TraceKind::BadResource) badResources.push_back(line);
                       }});
-  pScope.listen(gAudio->started(),
-                [this](int channel) { sounds.push_back(gAudio->soundOn(channel)->name); });
+  pScope.listen(gAudio->started(), [this](int channel) {
+    sounds.push_back(gAudio->soundOn(channel)->name);
+    lastHeard = Heard{sounds.back(), gAudio->volume(channel)};
+  });
 }
 
 void Driver::launch() {

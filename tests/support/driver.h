@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -106,6 +107,12 @@ class Driver {
 
   /// The file names of the sounds started, in order.
   std::vector<std::string> sounds;
+  /// The last sound started, and the volume of its channel then.
+  struct Heard {
+    std::string sound;
+    float volume = 0;
+  };
+  std::optional<Heard> lastHeard;
   /// How many of `sounds` contain `part`.
   int played(std::string_view part) const;
 

@@ -44,6 +44,14 @@ std::vector<Seen> Board::texts(std::optional<Rect> area) const {
   return arranged(seen, area);
 }
 
+float Board::listen(Vec2 at) {
+  pDriver.lastHeard.reset();
+  pDriver.press(at);
+  const auto heard = pDriver.lastHeard;
+  pDriver.release();
+  return heard ? heard->volume : 0;
+}
+
 void PrintTo(const GamePlayer& player, std::ostream* out) { *out << player.screen; }
 
 std::string gameName(const testing::TestParamInfo<GamePlayer>& info) {
@@ -106,7 +114,7 @@ TEST_P(EveryGame, IsWonAtEachLevelInEachScreenShape) {
     sounds.clear();
     begin(GetParam(), level);
     EXPECT_EQ(played("/speech/en/"), 1);
-    EXPECT_TRUE(gAudio->playing(2));
+    EXPECT_EQ(gAudio->playing(2), GetParam().hasMusic);
     ASSERT_TRUE(win(GetParam()));
     EXPECT_EQ(reported(game_events::kWrong), 0);
     EXPECT_EQ(gScenes->overlayName(), scenes::kGameCompleted);

@@ -21,16 +21,18 @@ struct Seen {
 /// All that a player may know of a game: what a child would see.
 class Board {
  public:
-  explicit Board(const Driver& driver) : pDriver(driver) {}
+  explicit Board(Driver& driver) : pDriver(driver) {}
 
   /// Both from left to right, and then downwards; only those whose middle lies in `area`.
   std::vector<Seen> pictures(std::string_view path, std::optional<Rect> area = {}) const;
   /// A text with an outline or a shadow counts once.
   std::vector<Seen> texts(std::optional<Rect> area = {}) const;
   Seen picture(std::string_view path) const { return pictures(path).at(0); }
+  /// Taps there, and tells how loud the sound was that the touch started; 0 for none.
+  float listen(Vec2 at);
 
  private:
-  const Driver& pDriver;
+  Driver& pDriver;
 };
 
 /// A tap, or with `to` a drag.
@@ -44,9 +46,9 @@ using Moves = std::vector<Move>;
 struct GamePlayer {
   std::string screen;
   /// Moves that solve the round on the screen, or bring it nearer.
-  std::function<Moves(const Board&)> right;
+  std::function<Moves(Board&)> right;
   /// Moves that do not, from the start of a round.
-  std::function<Moves(const Board&)> wrong;
+  std::function<Moves(Board&)> wrong;
   /// What the game answers to those: parts of sounds' names, and whether it reports "gameKO".
   std::vector<std::string> answer;
   bool reportsWrong = true;
@@ -56,6 +58,8 @@ struct GamePlayer {
   /// `right` finds nothing to do yet waits `settling` too.
   Milliseconds ready = 1500;
   Milliseconds settling = 700;
+  /// False for a game that is played by ear.
+  bool hasMusic = true;
 };
 
 void PrintTo(const GamePlayer& player, std::ostream* out);
@@ -75,7 +79,7 @@ class GameTest : public AppTest {
   /// How often the game has reported that event since `join`.
   int reported(const std::string& event) const;
 
-  const Board board{*this};
+  Board board{*this};
   std::vector<Event> events;
 
  private:

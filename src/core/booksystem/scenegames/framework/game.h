@@ -53,6 +53,7 @@ class Game : public GameItem {
 
   /// Covers the game with the item's play curtain, centred on a point of `pDisplayGroup`.
   PlayCurtain& addCurtain(Vec2 center = {});
+  void onDestroy() override;
 
   GameOptions pOptions;
   /// The board. Its box is fixed at the end of `build`, so it stays put wherever pieces go.
@@ -64,7 +65,6 @@ class Game : public GameItem {
 
  private:
   void onBuild(const XmlNode& item) final;
-  void onDestroy() override;
   void loadSounds(const XmlNode& sound);
   void startGame2(int level);
 

@@ -35,6 +35,7 @@ void Piece::pick(const Touch& touch) {
 }
 
 void Piece::follow(const Touch& touch) {
+  if (pinned) return;
   const Vec2 place = fingerAt(touch) - pGrip;
   pDisplayGroup.setPosition({place.x, pStyle.sidewaysOnly ? pDisplayGroup.y : place.y});
   if (onMove) onMove();

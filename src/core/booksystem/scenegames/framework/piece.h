@@ -32,6 +32,9 @@ class Piece : public Component {
   Callback onMove;
   Callback onDrop;
 
+  /// Taken and let go like any other, but it does not follow the finger.
+  bool pinned = false;
+
   /// Both in the coordinates of the group that it lies in.
   Vec2 position() const { return pDisplayGroup.position(); }
   Vec2 home() const { return pHome; }

@@ -14,7 +14,7 @@ std::size_t Places::add(Vec2 position) {
 void Places::enlist(Piece& piece, Rules rules) {
   std::erase_if(pEntries, [](const Entry& entry) { return !entry.piece; });
   pEntries.push_back({piece, std::move(rules)});
-  piece.onPick = [this, &piece] { vacate(piece); };
+  piece.onPick = [this, &piece] { pick(piece); };
   piece.onDrop = [this, &piece] { drop(piece); };
 }
 
@@ -29,6 +29,18 @@ void Places::put(Piece& piece, std::size_t place) {
   piece.pDisplayGroup.setScale(1);
 }
 
+void Places::pick(Piece& piece) {
+  vacate(piece);
+  if (const Callback& onPicked = rulesOf(piece).onPicked) onPicked();
+}
+
+std::optional<std::size_t> Places::placeOf(const Piece& piece) const {
+  const auto held =
+      std::ranges::find(pHolders, &piece, [](const Handle<Piece>& holder) { return holder.get(); });
+  if (held == pHolders.end()) return std::nullopt;
+  return held - pHolders.begin();
+}
+
 void Places::drop(Piece& piece) {
   const Rules& rules = rulesOf(piece);
   const std::size_t place = nearestOf(pPositions, piece.position());
@@ -40,9 +52,9 @@ void Places::drop(Piece& piece) {
 }
 
 void Places::vacate(Piece& piece) {
-  const auto held = std::ranges::find(pHolders, Handle(piece));
-  if (held == pHolders.end()) return;
-  *held = {};
+  const auto place = placeOf(piece);
+  if (!place) return;
+  pHolders[*place] = {};
   if (const Callback& onLeft = rulesOf(piece).onLeft) onLeft();
 }
 

@@ -20,6 +20,8 @@ class Places {
     std::optional<std::size_t> ownPlace;
     std::function<bool(std::size_t place)> fits;
     Callback onPlaced;
+    /// It is taken, and has left its place if it was on one.
+    Callback onPicked;
     /// It is taken from its place, or sent home from it.
     Callback onLeft;
     /// In place of returning home.
@@ -44,6 +46,8 @@ class Places {
   void sendHome(Piece& piece);
   /// Sends home every piece that is not on its own place. True when there was none.
   bool check();
+  /// Whether it lies on a place, and on which.
+  std::optional<std::size_t> placeOf(const Piece& piece) const;
 
  private:
   struct Entry {
@@ -52,6 +56,7 @@ class Places {
   };
 
   const Rules& rulesOf(const Piece& piece) const;
+  void pick(Piece& piece);
   void drop(Piece& piece);
   void vacate(Piece& piece);
 
