@@ -10,6 +10,8 @@
 #include "core/booksystem/scenegames/matchsymmetricobjects.h"
 #include "core/booksystem/scenegames/maths/couplesandmeasures.h"
 #include "core/booksystem/scenegames/maths/fromlisttocontainers.h"
+#include "core/booksystem/scenegames/music/sortbyvolume.h"
+#include "core/booksystem/scenegames/music/xylophone.h"
 #include "core/booksystem/scenegames/onebyonesquarepuzzle.h"
 #include "core/booksystem/scenegames/operationwithimages.h"
 #include "core/booksystem/scenegames/placeholder.h"
@@ -45,6 +47,8 @@ GameModules allGames() {
       {"matchsymmetricobjects", make<MatchSymmetricObjects>},
       {"maths.couplesandmeasures", make<CouplesAndMeasures>},
       {"maths.fromlisttocontainers", make<FromListToContainers>},
+      {"music.sortbyvolume", make<SortByVolume>},
+      {"music.xylophone", make<Xylophone>},
       {"onebyonesquarepuzzle", make<OneByOneSquarePuzzle>},
       {"placeholder", make<Placeholder>},
       {"placeincoordinates", make<PlaceInCoordinates>},
