@@ -76,6 +76,13 @@ void Piece::moveInto(Group& parent) {
 
 void Piece::dismiss(Milliseconds time, float alpha) {
   lock();
+  vanishHome(time, alpha);
+}
+
+void Piece::flyBack(Milliseconds time) { vanishHome(time, 1); }
+
+void Piece::vanishHome(Milliseconds time, float alpha) {
+  // Taking the piece cancels this tween, and with it the removal.
   glide({.position = pHome,
          .scale = pStyle.homeScale,
          .alpha = alpha,

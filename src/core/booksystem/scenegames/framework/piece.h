@@ -48,6 +48,9 @@ class Piece : public Component {
   void lock() { pTouches.cancel(); }
   /// For a copy: it takes no more touches, goes home, and is removed.
   void dismiss(Milliseconds time = 200, float alpha = 1);
+  /// For a copy: goes home and is removed there, unless a finger catches it on its way. A caught
+  /// copy is the finger's again, as if it had just been taken.
+  void flyBack(Milliseconds time = 200);
   /// For a copy made under the finger: takes over a touch that began on something else.
   void grab(const Touch& touch);
 
@@ -57,6 +60,7 @@ class Piece : public Component {
   void drop();
   Vec2 fingerAt(const Touch& touch) const;
   void glide(Tween tween);
+  void vanishHome(Milliseconds time, float alpha);
   std::optional<float> upright() const;
 
   Vec2 pHome;
