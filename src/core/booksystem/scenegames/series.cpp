@@ -6,15 +6,17 @@ namespace {
 
 constexpr float kReach = 75;
 
-/// A pattern never ends as it starts, so that its repeats can be seen, unless there is no other.
+/// A pattern never ends as it starts, so that its repeats can be seen. Only a single kind, which
+/// repeats whatever the length, may have a pattern of one.
 std::vector<XmlNode*> drawPattern(const XmlNode& puzzle) {
   auto kinds = puzzle.children("item");
-  const int longest =
-      readClamped(puzzle, "max", 2, readClamped(puzzle, "min", 1, 1, kMostThings), kMostThings);
+  const int least = kinds.size() > 1 ? 2 : 1;
+  const int shortest = readClamped(puzzle, "min", least, least, kMostThings);
   const int length =
-      gRandom->between(readClamped(puzzle, "min", 2, std::min(2, longest), longest), longest);
+      gRandom->between(shortest, readClamped(puzzle, "max", shortest, shortest, kMostThings));
   std::vector<XmlNode*> pattern;
   for (int i = 0; i < length; ++i) {
+    // As likely as drawing the whole pattern again until its ends differ, and always over.
     if (i > 0 && i == length - 1 && kinds.size() > 1) std::erase(kinds, pattern.front());
     pattern.push_back(gRandom->pick(kinds));
   }
@@ -38,7 +40,9 @@ void Series::dealRound(const XmlNode& puzzle) {
   const int slots = static_cast<int>(pSeriesPositions.size());
   const int length = readClamped(puzzle, "serielength", slots, 1, slots);
   const auto pattern = drawPattern(puzzle);
-  pIndex = readClamped(puzzle, "numpiecesatstart", static_cast<int>(pattern.size()), 0, length - 1);
+  // At least one slot is shown filled, and one is left for the child.
+  pIndex = readClamped(puzzle, "numpiecesatstart", static_cast<int>(pattern.size()),
+                       std::min(1, length - 1), length - 1);
 
   pSolution.clear();
   for (std::size_t i = 0; i < static_cast<std::size_t>(length); ++i) {
@@ -62,15 +66,16 @@ void Series::addToPalette(XmlNode& kind, XmlNode* square) {
 
 void Series::onDrop(Piece& copy, const XmlNode& kind) {
   const Vec2 slot = pSeriesPositions[pIndex];
-  if (distance(copy.position(), slot) >= kReach) return copy.dismiss();
+  if (distance(copy.position(), slot) >= kReach) return copy.flyBack();
   if (&kind != pSolution[pIndex]) {
     playSound("snap");
     report(GameEvent::Wrong);
-    return copy.dismiss();
+    return copy.flyBack();
   }
   playSound("gameok");
   burstStars(copy.position());
   copy.lock();
+  copy.pDisplayGroup.toFront();
   copy.moveTo(slot);
   ++pIndex == pSolution.size() ? finishRound() : report(GameEvent::Right);
 }
