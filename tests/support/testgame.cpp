@@ -64,6 +64,20 @@ void GameTest::begin(const std::string& screen, int level, Milliseconds ready) {
   join(level, ready);
 }
 
+void GameTest::beginChanged(const std::string& screen, int level,
+                            const std::function<void(XmlNode&)>& change) {
+  gProgressManager->setDefaultLevel(level);
+  open(screen);
+  change(*find<GameItem>()->pItemXML);
+  gBookManager->gotoScene(gBookManager->pSceneId);
+  settle();
+  join(level);
+}
+
+void setOnPuzzles(XmlNode& item, std::string_view attribute, double value) {
+  for (XmlNode* puzzle : item.listed("puzzles", "puzzle")) puzzle->addProperty(attribute, value);
+}
+
 void GameTest::join(int level, Milliseconds ready) {
   events.clear();
   pListening.cancelAll();

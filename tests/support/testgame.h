@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/test.h"
+#include "util/xmlnode.h"
 
 /// A picture or a text on the screen.
 struct Seen {
@@ -71,6 +72,9 @@ class GameTest : public AppTest {
   void begin(const std::string& screen, int level, Milliseconds ready = 1500);
   /// Begins the player's game as `begin` does.
   void begin(const GamePlayer& player, int level) { begin(player.screen, level, player.ready); }
+  /// Begins a game's scene as `begin` does, with its game item changed first.
+  void beginChanged(const std::string& screen, int level,
+                    const std::function<void(XmlNode&)>& change);
   /// Follows the game in the scene that is open, and answers the level chooser if it is up.
   void join(int level, Milliseconds ready = 1500);
   void make(const Moves& moves, Milliseconds settling = 700);
@@ -85,6 +89,9 @@ class GameTest : public AppTest {
  private:
   Scope pListening;
 };
+
+/// Gives every puzzle of a game item that attribute.
+void setOnPuzzles(XmlNode& item, std::string_view attribute, double value);
 
 /// What every game must pass. Instantiate it with the players of a book, named by `gameName`.
 class EveryGame : public GameTest, public testing::WithParamInterface<GamePlayer> {};
