@@ -97,6 +97,23 @@ void GameTest::make(const Moves& moves, Milliseconds settling) {
   }
 }
 
+void GameTest::expectAnswers(std::span<const Drop> drops,
+                             const std::function<Vec2(bool right)>& pieceAt,
+                             const std::function<void(const Drop&)>& check) {
+  for (const Drop& drop : drops) {
+    SCOPED_TRACE(testing::Message() << "a drop at " << drop.to.x << ", " << drop.to.y);
+    sounds.clear();
+    make({{pieceAt(drop.rightPiece), drop.to}});
+    EXPECT_EQ(reported(game_events::kRight), drop.right);
+    EXPECT_EQ(reported(game_events::kWrong), drop.wrong);
+    EXPECT_EQ(sounds.size(), drop.sound ? 1u : 0u);
+    if (drop.sound) {
+      EXPECT_EQ(played(drop.sound), 1);
+    }
+    if (check) check(drop);
+  }
+}
+
 bool GameTest::win(const GamePlayer& player) {
   const int won = reported(game_events::kCompleted);
   const auto signsOfSolving = [this] {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,18 @@ struct GamePlayer {
 
 void PrintTo(const GamePlayer& player, std::ostream* out);
 
+/// A piece dragged to a point, and what the game has answered in all once it lies there.
+struct Drop {
+  /// The piece that belongs there, or another.
+  bool rightPiece;
+  Vec2 to;
+  /// How often "gameOK" and "gameKO" have been reported.
+  int right = 0;
+  int wrong = 0;
+  /// The one sound that the drop plays, if any.
+  const char* sound = nullptr;
+};
+
 /// Plays games by touch alone.
 class GameTest : public AppTest {
  protected:
@@ -78,6 +91,10 @@ class GameTest : public AppTest {
   /// Follows the game in the scene that is open, and answers the level chooser if it is up.
   void join(int level, Milliseconds ready = 1500);
   void make(const Moves& moves, Milliseconds settling = 700);
+  /// Makes the drops one after another, each with the piece found by `pieceAt`, and checks the
+  /// answers; `check` may look further after each.
+  void expectAnswers(std::span<const Drop> drops, const std::function<Vec2(bool right)>& pieceAt,
+                     const std::function<void(const Drop&)>& check = {});
   /// Plays right moves until the game reports that it is won. False when it never does.
   bool win(const GamePlayer& player);
   /// How often the game has reported that event since `join`.

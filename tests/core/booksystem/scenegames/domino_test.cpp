@@ -98,31 +98,19 @@ TEST_F(DominoRules, OnlyTheNextSlotJudgesATile) {
   begin("maths/domino", 2);
   const Vec2 next = nextSlot();
   const Vec2 later = next + (next - table().chain.back().at());
-  struct Drop {
-    bool fitting;
-    Vec2 at;
-    int right, wrong;
-    const char* sound;
-  };
   const Drop drops[] = {
-      {true, next + Vec2{0, 101}, 0, 0, nullptr},
-      {true, later, 0, 0, nullptr},
+      {true, next + Vec2{0, 101}},
+      {true, later},
       {false, next, 0, 1, "snap"},
       {true, next + Vec2{0, 99}, 1, 1, "gameok"},
   };
-  for (const Drop& drop : drops) {
-    SCOPED_TRACE(drop.at.y - next.y);
-    sounds.clear();
-    const std::size_t waiting = table().waiting.size();
-    make({{waitingTile(board, drop.fitting)->at(), drop.at}});
-    EXPECT_EQ(reported("gameOK"), drop.right);
-    EXPECT_EQ(reported("gameKO"), drop.wrong);
-    EXPECT_EQ(sounds.size(), drop.sound ? 1u : 0u);
-    if (drop.sound) {
-      EXPECT_EQ(played(drop.sound), 1);
-    }
-    EXPECT_EQ(table().waiting.size(), waiting - drop.right);
-  }
+  std::size_t waiting = table().waiting.size();
+  expectAnswers(
+      drops, [&](bool fitting) { return waitingTile(board, fitting)->at(); },
+      [&](const Drop& drop) {
+        waiting -= drop.right;
+        EXPECT_EQ(table().waiting.size(), waiting);
+      });
   EXPECT_THAT(table().chain.back().at(), isNear(next));
 }
 

@@ -106,30 +106,15 @@ TEST_F(SeriesRules, OnlyTheNextSlotTakesACopy) {
   const std::string wanted = nextOf(rowOf(board));
   const Vec2 next = nextSlot(board);
   const Vec2 later = board.pictures("series/slot").at(rowOf(board).size() + 1).at();
-  struct Drop {
-    bool rightKind;
-    Vec2 at;
-    int right, wrong;
-    const char* sound;
-  };
   const Drop drops[] = {
-      {true, next + Vec2{0, 76}, 0, 0, nullptr},
-      {true, later, 0, 0, nullptr},
+      {true, next + Vec2{0, 76}},
+      {true, later},
       {false, next, 0, 1, "snap"},
       {true, next + Vec2{0, 74}, 1, 1, "gameok"},
   };
-  for (const Drop& drop : drops) {
-    SCOPED_TRACE(drop.at.y - next.y);
-    sounds.clear();
-    make({{plateWith(board, wanted, drop.rightKind).at(), drop.at}});
-    EXPECT_EQ(reported("gameOK"), drop.right);
-    EXPECT_EQ(reported("gameKO"), drop.wrong);
-    EXPECT_EQ(sounds.size(), drop.sound ? 1u : 0u);
-    if (drop.sound) {
-      EXPECT_EQ(played(drop.sound), 1);
-    }
-    EXPECT_EQ(strayTreats(), 0);
-  }
+  expectAnswers(
+      drops, [&](bool same) { return plateWith(board, wanted, same).at(); },
+      [&](const Drop&) { EXPECT_EQ(strayTreats(), 0); });
   EXPECT_EQ(treatIn(board, Rect::around(next, {20, 20})), wanted);
 }
 
