@@ -59,16 +59,6 @@ INSTANTIATE_TEST_SUITE_P(FillTheGaps, EveryGame, testing::Values(kFillTheGaps), 
 /// The rules that winning does not show, in both ways of judging.
 class FillTheGapsRules : public GameTest {
  protected:
-  /// Plays the scene at a level, its game item changed first.
-  void beginChanged(int level, const std::function<void(XmlNode&)>& change) {
-    open("direction/gamescene1");
-    change(*find<GameItem>()->pItemXML);
-    gProgressManager->setDefaultLevel(level);
-    gBookManager->gotoScene("gamescene1");
-    settle();
-    join(level);
-  }
-
   static void withCheckButton(XmlNode& item) {
     XmlNode& button = item.addChild(XmlNode::newNode("checkbutton"));
     button.addProperty("left", 1150);
@@ -89,7 +79,7 @@ TEST_F(FillTheGapsRules, TheEasierLevelsFillSomeGapsButNeverAll) {
     EXPECT_EQ(std::ssize(gaps(board)), pieces) << level;
     EXPECT_EQ(filled(), placed) << level;
   }
-  beginChanged(1, [](XmlNode& item) {
+  beginChanged("direction/gamescene1", 1, [](XmlNode& item) {
     for (XmlNode* puzzle : item.listed("puzzles", "puzzle")) {
       XmlNode& pieces = *puzzle->child("pieces");
       while (pieces.children("item").size() > 3)
@@ -114,7 +104,7 @@ TEST_F(FillTheGapsRules, APieceIsRightNearerThanAHundredAndThenStaysPut) {
 }
 
 TEST_F(FillTheGapsRules, WithACheckButtonPiecesTakeAnyFreeGapUntilTheCheck) {
-  beginChanged(3, withCheckButton);
+  beginChanged("direction/gamescene1", 3, withCheckButton);
   const auto all = unfilled(board);
   // Into another's gap, then a second piece into the same one, which is taken.
   make({{all[0].piece.at(), all[1].place}, {all[2].piece.at(), all[1].place}});
@@ -139,7 +129,7 @@ TEST_F(FillTheGapsRules, WithACheckButtonPiecesTakeAnyFreeGapUntilTheCheck) {
 }
 
 TEST_F(FillTheGapsRules, WithACheckButtonAPiecePlacedBeforehandCanBeMovedAndIsThenWrong) {
-  beginChanged(1, withCheckButton);
+  beginChanged("direction/gamescene1", 1, withCheckButton);
   const auto before = gaps(board);
   const Gap placed = *std::ranges::find_if(before, &Gap::filled);
   make({{placed.place, placed.place + Vec2{0, 330}}});
@@ -155,7 +145,7 @@ TEST_F(FillTheGapsRules, WithACheckButtonAPiecePlacedBeforehandCanBeMovedAndIsTh
 }
 
 TEST_F(FillTheGapsRules, WithACheckButtonTheLastRoundEndsTheGameWithoutARoundReport) {
-  beginChanged(1, [](XmlNode& item) {
+  beginChanged("direction/gamescene1", 1, [](XmlNode& item) {
     withCheckButton(item);
     item.addProperty("iterations", 2);
   });

@@ -44,15 +44,6 @@ INSTANTIATE_TEST_SUITE_P(SortByVolume, EveryGame, testing::Values(kSortByVolume)
 
 class SortByVolumeRules : public GameTest {
  protected:
-  void beginChanged(int level, const std::function<void(XmlNode&)>& change) {
-    open("music/gamescene4");
-    change(*find<GameItem>()->pItemXML);
-    gProgressManager->setDefaultLevel(level);
-    gBookManager->gotoScene("gamescene4");
-    settle();
-    join(level);
-  }
-
   std::vector<float> volumes() {
     std::vector<float> heard;
     for (const Seen& instrument : instruments(board))
@@ -63,7 +54,7 @@ class SortByVolumeRules : public GameTest {
 };
 
 TEST_F(SortByVolumeRules, EachPieceSoundsALittleQuieterThanTheOneBefore) {
-  beginChanged(2, [](XmlNode& item) {
+  beginChanged("music/gamescene4", 2, [](XmlNode& item) {
     for (XmlNode* puzzle : item.listed("puzzles", "puzzle"))
       puzzle->addProperty("volumestep", 0.25);
   });
@@ -104,7 +95,7 @@ TEST_F(SortByVolumeRules, AFailedCheckAsksOnceToTryAgainHowEverOftenItIsPressed)
 }
 
 TEST_F(SortByVolumeRules, WithoutACheckButtonNothingSoundsAndTheEndOffersOnePlay) {
-  beginChanged(1, [](XmlNode& item) {
+  beginChanged("music/gamescene4", 1, [](XmlNode& item) {
     item.removeChild(*item.child("checkbutton"));
     item.addProperty("iterations", 1);
   });

@@ -58,15 +58,6 @@ INSTANTIATE_TEST_SUITE_P(Xylophone, EveryGame, testing::Values(kXylophone), game
 
 class XylophoneRules : public GameTest {
  protected:
-  void beginChanged(int level, const std::function<void(XmlNode&)>& change) {
-    open("music/gamescene3");
-    change(*find<GameItem>()->pItemXML);
-    gProgressManager->setDefaultLevel(level);
-    gBookManager->gotoScene("gamescene3");
-    settle();
-    join(level);
-  }
-
   /// The sounds of bars since `from`.
   std::vector<std::string> notesSince(std::size_t from) const {
     std::vector<std::string> notes;
@@ -169,7 +160,8 @@ TEST_F(XylophoneRules, ABarPlacedBeforehandSoundsButCannotBeTakenAway) {
 }
 
 TEST_F(XylophoneRules, WithoutACheckButtonTheLastBarPlaysTheRowBackwardsAndOffersOnePlay) {
-  beginChanged(1, [](XmlNode& item) { item.removeChild(*item.child("checkbutton")); });
+  beginChanged("music/gamescene3", 1,
+               [](XmlNode& item) { item.removeChild(*item.child("checkbutton")); });
   const Moves moves = arrange(board, true);
   make({moves[0]});
   EXPECT_EQ(reported("gameOK"), 1);
