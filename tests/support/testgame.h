@@ -32,6 +32,8 @@ class Board {
   Seen picture(std::string_view path) const { return pictures(path).at(0); }
   /// Taps there, and tells how loud the sound was that the touch started; 0 for none.
   float listen(Vec2 at);
+  /// The file names of all the sounds started so far, in order.
+  const std::vector<std::string>& heard() const { return pDriver.sounds; }
 
  private:
   Driver& pDriver;
