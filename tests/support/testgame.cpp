@@ -30,7 +30,9 @@ std::vector<Seen> Board::pictures(std::string_view path, std::optional<Rect> are
   for (const Image* image : pDriver.images(path)) {
     const std::string file = image->fileName();
     const std::size_t start = file.rfind('/') + 1;
-    seen.push_back({file.substr(start, file.rfind('.') - start), image->contentBounds()});
+    const Transform toScreen = image->toContent();
+    const bool mirrored = toScreen.xAxis.x * toScreen.yAxis.y < toScreen.xAxis.y * toScreen.yAxis.x;
+    seen.push_back({file.substr(start, file.rfind('.') - start), image->contentBounds(), mirrored});
   }
   return arranged(seen, area);
 }

@@ -14,6 +14,8 @@ struct Seen {
   /// A picture's file name without its folder and extension, or what a text says.
   std::string name;
   Rect box;
+  /// A picture drawn flipped left to right.
+  bool mirrored = false;
 
   Vec2 at() const { return box.center(); }
   /// The first number in the name.
