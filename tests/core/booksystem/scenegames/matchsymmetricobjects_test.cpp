@@ -1,8 +1,6 @@
 #include <set>
 
-#include "core/booksystem/bookmanager.h"
 #include "core/booksystem/scenegames/gameevents.h"
-#include "core/booksystem/scenegames/gameitem.h"
 #include "support/testgame.h"
 
 namespace {
@@ -92,16 +90,13 @@ class MatchSymmetricObjectsRules : public GameTest {
  protected:
   /// Plays the scene at level 3, with every puzzle of that level changed first.
   void beginWith(int objects, int solutions, int rounds = 5) {
-    open(kScreen);
-    XmlNode& item = *find<GameItem>()->pItemXML;
-    item.addProperty("iterations", rounds);
-    for (XmlNode* puzzle : item.listed("puzzles", "puzzle")) {
-      puzzle->addProperty("numobjects", objects);
-      puzzle->addProperty("numsolutions", solutions);
-    }
-    gBookManager->gotoScene("matchsymmetricobjects");
-    settle();
-    join(3);
+    beginChanged(kScreen, 3, [&](XmlNode& item) {
+      item.addProperty("iterations", rounds);
+      for (XmlNode* puzzle : item.listed("puzzles", "puzzle")) {
+        puzzle->addProperty("numobjects", objects);
+        puzzle->addProperty("numsolutions", solutions);
+      }
+    });
   }
 
   int objectsAt(Vec2 place) const {

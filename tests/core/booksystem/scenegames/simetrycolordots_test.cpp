@@ -1,6 +1,4 @@
-#include "core/booksystem/bookmanager.h"
 #include "core/booksystem/scenegames/gameevents.h"
-#include "core/booksystem/scenegames/gameitem.h"
 #include "support/testgame.h"
 
 namespace {
@@ -95,14 +93,12 @@ class SimetryColorDotsRules : public GameTest {
  protected:
   /// Plays the scene at level 3, with grids of that size.
   void beginWith(int rows, int columns) {
-    open(kScreen);
-    for (XmlNode* puzzle : find<GameItem>()->pItemXML->listed("puzzles", "puzzle")) {
-      puzzle->addProperty("rows", rows);
-      puzzle->addProperty("columns", columns);
-    }
-    gBookManager->gotoScene("simetrycolordots");
-    settle();
-    join(3);
+    beginChanged(kScreen, 3, [&](XmlNode& item) {
+      for (XmlNode* puzzle : item.listed("puzzles", "puzzle")) {
+        puzzle->addProperty("rows", rows);
+        puzzle->addProperty("columns", columns);
+      }
+    });
   }
 
   int copiesOn(const Seen& whiteDot) const {
