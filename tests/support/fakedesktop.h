@@ -1,8 +1,37 @@
 #pragma once
 
+#include <cmath>
+#include <numbers>
+
+#include "platform/audio/encoder.h"
 #include "platform/desktop/desktop.h"
+#include "platform/system/files.h"
 
 /// Stands in for the camera and for other programs, and notes what was asked of them.
+/// Hears a tone on the app's clock.
+class FakeRecording final : public Recording {
+ public:
+  static constexpr int kRate = 22050;
+
+  FakeRecording(Path file, float hertz)
+      : pFile(std::move(file)), pHertz(hertz), pStart(gClock->now()) {}
+
+  void listen() override {}
+
+  bool stop() override {
+    std::vector<float> tone(static_cast<std::size_t>((gClock->now() - pStart) * kRate / 1000));
+    for (std::size_t i = 0; i < tone.size(); ++i)
+      tone[i] = 0.5f * std::sin(2 * std::numbers::pi_v<float> * pHertz * i / kRate);
+    const auto bytes = encodeSound(tone, kRate, pFile.name);
+    return bytes && gFiles->write(pFile, *bytes);
+  }
+
+ private:
+  Path pFile;
+  float pHertz;
+  Milliseconds pStart;
+};
+
 class FakeDesktop final : public Desktop {
  public:
   using Status = DesktopReply::Status;
@@ -14,6 +43,9 @@ class FakeDesktop final : public Desktop {
   Status outcome = Status::Done;
   /// While this is set, no photo arrives.
   bool dawdling = false;
+  /// The microphone hears a steady tone of this pitch. Zero takes it away; below zero, it is
+  /// there but cannot be opened.
+  float microphoneHertz = 330;
 
   int photosAskedFor = 0;
   std::vector<Bitmap> saved;
@@ -22,6 +54,12 @@ class FakeDesktop final : public Desktop {
 
   bool hasCamera() const override { return camera.status != Status::Unavailable; }
   bool hasPhotoLibrary() const override { return library.status != Status::Unavailable; }
+  bool hasMicrophone() const override { return microphoneHertz != 0; }
+
+  std::unique_ptr<Recording> startRecording(const Path& file) override {
+    if (microphoneHertz <= 0) return nullptr;
+    return std::make_unique<FakeRecording>(file, microphoneHertz);
+  }
 
  private:
   Errand beginTakingPhoto() override { return deliver(camera); }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/display/bitmap.h"
+#include "platform/system/path.h"
 #include "platform/time/scope.h"
 
 /// A mail for the user to look over and send. Any of it may be left out.
@@ -37,6 +38,16 @@ struct DesktopReply {
   Bitmap photo;
 };
 
+/// What the microphone hears, from its start until `stop`. Dropping it unstopped writes nothing.
+class Recording {
+ public:
+  virtual ~Recording() = default;
+  /// Call in every step, so that nothing heard is lost.
+  virtual void listen() = 0;
+  /// Ends it, and writes what was heard into its file. False when nothing could be written.
+  virtual bool stop() = 0;
+};
+
 /// What the app asks of the machine's camera and of other programs. Nothing here waits: every
 /// request is answered once, in a later step, unless it is cancelled first. Cancelling gives up a
 /// photo, but closes no browser or mail and loses no picture that is being saved.
@@ -47,6 +58,7 @@ class Desktop {
   virtual ~Desktop() = default;
 
   virtual bool hasCamera() const = 0;
+  virtual bool hasMicrophone() const = 0;
   /// Whether there is a way to pick a photo.
   virtual bool hasPhotoLibrary() const = 0;
 
@@ -57,6 +69,9 @@ class Desktop {
   Ticket composeMail(const Mail& mail, Scope& scope, Listener listener);
   /// A web page, or a store's page of an app.
   Ticket openLink(const std::string& url, Scope& scope, Listener listener);
+  /// Starts to record into the file, which an earlier recording may have left. Null when there
+  /// is no microphone or it cannot be opened.
+  virtual std::unique_ptr<Recording> startRecording(const Path& file) = 0;
 
   virtual void step();
 

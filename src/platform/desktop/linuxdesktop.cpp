@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/desktop/camera.h"
+#include "platform/desktop/microphone.h"
 #include "platform/desktop/photofile.h"
 #include "platform/desktop/plaintext.h"
 #include "platform/system/trace.h"
@@ -54,6 +55,12 @@ struct OpenDialog {
 }  // namespace
 
 bool LinuxDesktop::hasCamera() const { return findCamera(pOptions.deviceFolder).has_value(); }
+
+bool LinuxDesktop::hasMicrophone() const { return microphone::present(); }
+
+std::unique_ptr<Recording> LinuxDesktop::startRecording(const Path& file) {
+  return microphone::record(file);
+}
 
 bool LinuxDesktop::hasPhotoLibrary() const { return !fileDialog({}).empty(); }
 

@@ -11,13 +11,15 @@ struct LinuxDesktopOptions {
   std::string deviceFolder = "/dev";
 };
 
-/// The real desktop: a Video4Linux camera, the file dialog of zenity or kdialog, and the user's
-/// mail program and browser by way of xdg-email and xdg-open.
+/// The real desktop: a Video4Linux camera, the default microphone, the file dialog of zenity or
+/// kdialog, and the user's mail program and browser by way of xdg-email and xdg-open.
 class LinuxDesktop final : public Desktop {
  public:
   explicit LinuxDesktop(LinuxDesktopOptions options) : pOptions(std::move(options)) {}
 
   bool hasCamera() const override;
+  bool hasMicrophone() const override;
+  std::unique_ptr<Recording> startRecording(const Path& file) override;
   bool hasPhotoLibrary() const override;
   void step() override;
 
