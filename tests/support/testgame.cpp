@@ -163,7 +163,17 @@ TEST_P(EveryGame, IsWonAtEachLevelInEachScreenShape) {
 TEST_P(EveryGame, AnswersAWrongMoveAndCanStillBeWon) {
   begin(GetParam(), 2);
   sounds.clear();
-  make(GetParam().wrong(board), GetParam().settling);
+  // A player may need some turns to come to its mistake, such as to press play or to look.
+  const auto answered = [this] {
+    return reported(game_events::kWrong) + reported(game_events::kRoundSolved) > 0 ||
+           std::ranges::any_of(GetParam().answer,
+                               [this](const auto& sound) { return played(sound); });
+  };
+  for (int turn = 0; turn < 10 && !answered(); ++turn) {
+    const Moves moves = GetParam().wrong(board);
+    make(moves, GetParam().settling);
+    if (moves.empty()) wait(GetParam().settling);
+  }
   wait(kRoundPause);
   EXPECT_EQ(reported(game_events::kWrong), GetParam().reportsWrong ? 1 : 0);
   EXPECT_EQ(reported(game_events::kRoundSolved), 0);

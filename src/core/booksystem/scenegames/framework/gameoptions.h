@@ -53,4 +53,7 @@ struct GameOptions {
   RoundReport report = RoundReport::WithProgress;
   /// How long a solved round stays on the screen.
   Milliseconds pause = 2500;
+  /// The item's play curtain covers the game at every start, and the first round is dealt when
+  /// its button is released.
+  bool waitsForPlay = false;
 };

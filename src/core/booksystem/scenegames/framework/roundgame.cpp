@@ -1,5 +1,6 @@
 #include "core/booksystem/scenegames/framework/roundgame.h"
 
+#include "core/booksystem/scenegames/framework/playcurtain.h"
 #include "core/booksystem/sceneitems/buttonitem.h"
 #include "core/booksystem/sceneitems/elasticbuttonitem.h"
 #include "core/booksystem/sceneitems/simpletextitem.h"
@@ -15,13 +16,15 @@ constexpr Milliseconds kCheerInterval = 150;
 
 void RoundGame::readItem(const XmlNode& item) {
   pIterations = std::max(item.integer("iterations", pIterations), 1);
+  if (pOptions.waitsForPlay) pCurtain = addCurtain();
 }
 
 void RoundGame::play() {
   pXMLPuzzles = selectPuzzles();
   pIteration = 0;
   onStart();
-  nextIteration();
+  if (!pCurtain) return nextIteration();
+  pCurtain->raise([this] { nextIteration(); });
 }
 
 std::vector<XmlNode*> RoundGame::selectPuzzles() const {
@@ -61,6 +64,15 @@ void RoundGame::finishRound() {
   }
 }
 
+void RoundGame::dealAgain() {
+  if (!playing()) return;
+  pGameFinished = true;
+  pPlayScope.after(pOptions.pause, [this] {
+    --pIteration;
+    nextIteration();
+  });
+}
+
 void RoundGame::judge(bool solved, const std::vector<Vec2>& stars, TryAgain tryAgain) {
   if (!solved) {
     playSound("wrong");
@@ -94,9 +106,10 @@ bool RoundGame::addCheckButton(CheckButton kind, Callback checkResult, Vec2 defa
     if (playing()) checkResult();
   };
   const Path common = "resource/common/";
-  if (kind == CheckButton::Elastic) {
+  if (kind == CheckButton::Elastic || kind == CheckButton::ElasticAtTap) {
     auto& button = buildItem<ElasticButtonItem>(pGameGroup, *xml, common);
-    button.setCallback(check);
+    kind == CheckButton::Elastic ? button.setCallback(check)
+                                 : void(button.pDisplayGroup.onTap(pScope, check));
     pCheckButton = button.pDisplayGroup;
   } else {
     pCheckButton = kind == CheckButton::Push

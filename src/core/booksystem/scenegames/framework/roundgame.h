@@ -16,8 +16,10 @@ enum class CheckButton {
   Push,
   /// A plain picture of "resource/common/".
   Picture,
-  /// An elastic button with a picture of "resource/common/".
+  /// An elastic button with a picture of "resource/common/", which answers once it has sprung.
   Elastic,
+  /// The same, answering at the tap.
+  ElasticAtTap,
 };
 
 /// A game of several rounds, each dealt from one of the level's puzzles in turn. A game deals a
@@ -33,6 +35,8 @@ class RoundGame : public Game {
 
   /// Plays "completed" and reports the round. After a pause the next is dealt, or the game is won.
   void finishRound();
+  /// Closes the round, and after the pause deals a fresh one in its place, from the next puzzle.
+  void dealAgain();
   /// False before the first round and from `finishRound` on; pieces and the check button ask this.
   bool playing() const { return !pGameFinished; }
 
@@ -70,6 +74,7 @@ class RoundGame : public Game {
   std::vector<XmlNode*> selectPuzzles() const;
   void nextIteration();
 
+  Handle<PlayCurtain> pCurtain;
   Deck<XmlNode*> pXMLPuzzles;
   /// From 1; 0 before the first round.
   int pIteration = 0;
