@@ -10,6 +10,7 @@
 #include "core/booksystem/scenegames/matchsymmetricobjects.h"
 #include "core/booksystem/scenegames/maths/couplesandmeasures.h"
 #include "core/booksystem/scenegames/maths/fromlisttocontainers.h"
+#include "core/booksystem/scenegames/memory/shoplist.h"
 #include "core/booksystem/scenegames/music/recordinstrument.h"
 #include "core/booksystem/scenegames/music/sortbyvolume.h"
 #include "core/booksystem/scenegames/music/xylophone.h"
@@ -48,6 +49,7 @@ GameModules allGames() {
       {"matchsymmetricobjects", make<MatchSymmetricObjects>},
       {"maths.couplesandmeasures", make<CouplesAndMeasures>},
       {"maths.fromlisttocontainers", make<FromListToContainers>},
+      {"memory.shoplist", make<ShopList>},
       {"music.recordinstrument", make<RecordInstrument>},
       {"music.sortbyvolume", make<SortByVolume>},
       {"music.xylophone", make<Xylophone>},
