@@ -9,6 +9,7 @@
 #include "core/booksystem/scenelayer.h"
 #include "core/navigation.h"
 #include "platform/audio/audio.h"
+#include "platform/display/shape.h"
 
 namespace {
 
@@ -52,6 +53,19 @@ float Board::listen(Vec2 at) {
   const auto heard = pDriver.lastHeard;
   pDriver.release();
   return heard ? heard->volume : 0;
+}
+
+std::vector<Seen> Board::discs(std::optional<Rect> area) const {
+  std::vector<Seen> seen;
+  for (const Circle* disc : pDriver.all<Circle>()) {
+    const Color color = disc->fill.color;
+    if (!disc->shown() || color.a == 0) continue;
+    const auto channel = [](float share) { return static_cast<int>(std::round(share * 255)); };
+    seen.push_back(
+        {fmt::format("#{:02x}{:02x}{:02x}", channel(color.r), channel(color.g), channel(color.b)),
+         disc->contentBounds()});
+  }
+  return arranged(seen, area);
 }
 
 void PrintTo(const GamePlayer& player, std::ostream* out) { *out << player.screen; }

@@ -31,6 +31,8 @@ class Board {
   std::vector<Seen> pictures(std::string_view path, std::optional<Rect> area = {}) const;
   /// A text with an outline or a shadow counts once.
   std::vector<Seen> texts(std::optional<Rect> area = {}) const;
+  /// Filled circles, each named by its colour as in "#ee3c80".
+  std::vector<Seen> discs(std::optional<Rect> area = {}) const;
   Seen picture(std::string_view path) const { return pictures(path).at(0); }
   /// Taps there, and tells how loud the sound was that the touch started; 0 for none.
   float listen(Vec2 at);
