@@ -7,15 +7,16 @@ namespace {
 
 constexpr int kMostColumns = 13;
 constexpr int kMostRows = 9;
+constexpr float kFontSize = 40;
 
-/// Adds a name as a text at one point, or as a disc at another.
-void addName(Group& parent, const std::variant<std::string, Color>& name, const TextStyle& font,
-             Vec2 textAt, float radius, Vec2 discAt) {
-  if (const auto* color = std::get_if<Color>(&name)) {
-    parent.add<Circle>(discAt, radius, *color);
-  } else {
-    parent.add<Text>(std::get<std::string>(name), font, textAt);
-  }
+/// The style of a text in the board's font and colour, in a box as wide as what it says.
+std::shared_ptr<XmlNode> textStyle(const XmlNode& board, float size) {
+  auto style = XmlNode::newNode("text");
+  style->addProperty("font", board.attribute("font", ""));
+  style->addProperty("fontsize", size);
+  style->addProperty("color", board.attribute("fontcolor", "#000000"));
+  style->addProperty("width", 0);
+  return style;
 }
 
 }  // namespace
@@ -30,8 +31,7 @@ PlaceInCoordinates::PlaceInCoordinates()
 void PlaceInCoordinates::buildGame(const XmlNode& item) {
   pOriginalPositions = readPositions(item, "initialpositions");
   pBoardXML = item.child("board");
-  pFont = {pBoardXML->attribute("font", ""), pBoardXML->number("fontsize", 40),
-           pBoardXML->color("fontcolor").value_or(kBlack)};
+  pFont = textStyle(*pBoardXML, pBoardXML->number("fontsize", kFontSize));
   for (const std::string& text : th->explode(",", pBoardXML->attribute("colors", ""))) {
     if (const auto color = toColor(text)) pColors.push_back(*color);
   }
@@ -41,6 +41,7 @@ void PlaceInCoordinates::buildGame(const XmlNode& item) {
 void PlaceInCoordinates::dealRound(const XmlNode& puzzle) {
   chooseNames(puzzle);
   const float scale = createBoard().xScale;
+  pSmallFont = textStyle(*pBoardXML, pFont->number("fontsize", kFontSize) * scale * 0.7f);
   auto kinds = pItemXML->listed("objects", "item");
   const auto cells = th->unsortedTable(static_cast<int>(pBoxes.positions().size()));
   kinds.resize(readClamped(
@@ -72,15 +73,16 @@ Group& PlaceInCoordinates::createBoard() {
   Group& board = addCentredGroup(round(), pBoardXML->position());
   const Vec2 cell = readPoint(*pBoardXML, "width", "height", 100);
   const Vec2 radius = cell / 2 * 0.65f;
+  const float fontSize = pFont->number("fontsize", kFontSize);
   const int columns = static_cast<int>(pColumns.size());
   for (int i = 0; i < columns; ++i) {
     const Vec2 edge{cell.x * static_cast<float>(i), -cell.y / 2};
-    addName(board, pColumns[i], pFont, edge - Vec2{0, pFont.size / 2}, radius.x,
+    addName(board, pColumns[i], *pFont, edge - Vec2{0, fontSize / 2}, radius.x,
             edge + Vec2{0, 0.3f * radius.x});
   }
   for (int i = 0; i < std::ssize(pRows); ++i) {
     const Vec2 edge{-cell.x / 2, cell.y * static_cast<float>(i)};
-    addName(board, pRows[i], pFont, edge - Vec2{pFont.size / 3, 0}, radius.y,
+    addName(board, pRows[i], *pFont, edge - Vec2{fontSize / 3, 0}, radius.y,
             edge + Vec2{0.3f * radius.y, 0});
   }
   const int cells = columns * static_cast<int>(pRows.size());
@@ -100,10 +102,8 @@ void PlaceInCoordinates::createObject(const XmlNode& kind, Vec2 home, std::size_
   const Image& picture = object.pDisplayGroup.add<Image>(fileOf(kind), kind.size() * scale);
   auto& coordinates = object.pDisplayGroup.add<Group>();
   coordinates.y = picture.height / 2 + 12;
-  TextStyle font = pFont;
-  font.size *= scale * 0.7f;
-  addName(coordinates, pColumns[cell % pColumns.size()], font, {-15, 0}, 18, {-20, 0});
-  addName(coordinates, pRows[cell / pColumns.size()], font, {15, 0}, 18, {20, 0});
+  addName(coordinates, pColumns[cell % pColumns.size()], *pSmallFont, {-15, 0}, 18, {-20, 0});
+  addName(coordinates, pRows[cell / pColumns.size()], *pSmallFont, {15, 0}, 18, {20, 0});
   const auto onPlaced = [this, &coordinates] {
     playSound("snap");
     coordinates.visible = false;
@@ -111,6 +111,15 @@ void PlaceInCoordinates::createObject(const XmlNode& kind, Vec2 home, std::size_
   pBoxes.enlist(object, {.ownPlace = cell, .onPlaced = onPlaced, .onLeft = [&coordinates] {
                            coordinates.visible = true;
                          }});
+}
+
+void PlaceInCoordinates::addName(Group& parent, const Name& name, XmlNode& font, Vec2 textAt,
+                                 float radius, Vec2 discAt) const {
+  if (const auto* color = std::get_if<Color>(&name)) {
+    parent.add<Circle>(discAt, radius, *color);
+  } else {
+    addLabel(parent, font, std::get<std::string>(name), textAt);
+  }
 }
 
 void PlaceInCoordinates::checkResult() {

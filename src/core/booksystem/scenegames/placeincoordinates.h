@@ -1,10 +1,10 @@
 #pragma once
 
+#include <memory>
 #include <variant>
 
 #include "core/booksystem/scenegames/framework/places.h"
 #include "core/booksystem/scenegames/framework/roundgame.h"
-#include "platform/display/text.h"
 
 /// The child lays each object on the cell whose column and row are written under it.
 class PlaceInCoordinates final : public RoundGame {
@@ -22,10 +22,15 @@ class PlaceInCoordinates final : public RoundGame {
   void chooseNames(const XmlNode& puzzle);
   Group& createBoard();
   void createObject(const XmlNode& kind, Vec2 home, std::size_t cell, float scale);
+  /// A name as a text at one point, or as a disc of that radius at another.
+  void addName(Group& parent, const Name& name, XmlNode& font, Vec2 textAt, float radius,
+               Vec2 discAt) const;
   void checkResult();
 
   XmlNode* pBoardXML = nullptr;
-  TextStyle pFont;
+  /// The style of the names on the board, and of those under the objects.
+  std::shared_ptr<XmlNode> pFont;
+  std::shared_ptr<XmlNode> pSmallFont;
   std::vector<Color> pColors;
   std::vector<Vec2> pOriginalPositions;
   std::vector<Name> pColumns;
