@@ -34,10 +34,6 @@ void SameObjectsInContainers::buildGame(const XmlNode& item) {
     pGameGroup.add<Circle>(slot, 20, Color{0, 0.7f, 0}).visible =
         gScenes->sceneName() == scenes::kEditor;
   }
-  if (const XmlNode* front = item.child("frontgroup")) {
-    pFrontGroup = pGameGroup.attach<SceneLayer>().build(*front, pResourcesPath);
-    pFrontGroup->setPosition({});
-  }
   pMustCheck = addCheckButton(CheckButton::Push, [this] { checkResult(); });
 }
 
@@ -55,6 +51,11 @@ void SameObjectsInContainers::dealRound(const XmlNode& puzzle) {
   shown.resize(std::min<int>(shown.size(), room));
   for (std::size_t i = shown.size(); i-- > 0;) addImage(round(), *shown[i], pOriginalPositions[i]);
   pSolution.assign(shown.begin(), shown.end());
+  // Built with every round, so that a copy in the hand, the front of the round, passes over it.
+  if (const XmlNode* front = pItemXML->child("frontgroup")) {
+    pFrontGroup = round().attach<SceneLayer>().build(*front, pResourcesPath);
+    pFrontGroup->setPosition({});
+  }
   restack();
 }
 
@@ -68,8 +69,6 @@ void SameObjectsInContainers::addCreator(XmlNode& kind) {
       for (Slot& slot : pEndPositions) {
         if (slot.copy == copy) slot.copy = {};
       }
-      // In the hand, it passes in front of the container.
-      if (pFrontGroup) round().toFront();
     };
   });
 }
