@@ -119,6 +119,9 @@ TEST_F(PlaceInCoordinatesRules, ACheckSendsHomeOnlyWhatLiesOffItsCell) {
   begin(kScreen, 3);
   const MapWall wall(board);
   ASSERT_EQ(wall.waiting.size(), 5u);
+  std::set<std::pair<float, float>> targets;
+  for (const auto& [object, target] : wall.waiting) targets.emplace(target.x, target.y);
+  EXPECT_EQ(targets.size(), 5u) << "no two objects share a cell";
   const auto& [stray, strayTarget] = wall.waiting[0];
   Moves moves{{stray.at(), wall.spareCell()}};
   for (std::size_t i = 1; i < wall.waiting.size(); ++i)
@@ -173,6 +176,7 @@ TEST_F(PlaceInCoordinatesRules, EveryRoundDealsTheColoursAnewAndNamesEachLineByO
     wait(2600);
   }
   EXPECT_GT(deals.size(), 1u);
+  EXPECT_EQ(reported("gameIterationOK"), 3);
   EXPECT_EQ(reported("gameCompleted"), 1);
 }
 

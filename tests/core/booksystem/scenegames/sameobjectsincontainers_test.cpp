@@ -101,6 +101,8 @@ TEST_F(SameObjectsRules, ACopyTakesTheFirstFreeSlotWhereverItLandsAndAFullBowlSe
     const Seen lollipops = plate("lollipop");
     EXPECT_GT(lollipops.box.width(), 110) << "the plate's sweet is tilted";
     const Counter counter(board);
+    for (const Seen& shown : board.pictures("sweets/", counter.shop))
+      EXPECT_LT(shown.box.width(), 100) << "what the shop's bowl shows stands upright";
     std::vector<Vec2> landed;
     for (int i = 0; i < 8; ++i) {
       const auto before = Counter(board).given["lollipop"];
@@ -122,7 +124,7 @@ TEST_F(SameObjectsRules, ACopyTakesTheFirstFreeSlotWhereverItLandsAndAFullBowlSe
   EXPECT_EQ(landings[0], landings[1]);
 }
 
-TEST_F(SameObjectsRules, TheCheckJudgesOnlyWhenPressedAndOnlyOncePerRound) {
+TEST_F(SameObjectsRules, TheCheckJudgesOnlyWhenPressedAndNothingCountsInThePause) {
   beginChanged([](XmlNode& item) { ask(item, {2, 0, 0, 0}); });
   const Vec2 check = board.picture("common/check").at();
   make({{plate("lollipop").at(), Counter(board).dropAt}});
@@ -131,7 +133,11 @@ TEST_F(SameObjectsRules, TheCheckJudgesOnlyWhenPressedAndOnlyOncePerRound) {
   EXPECT_EQ(reported("gameKO"), 1);
   EXPECT_EQ(played("gamerepeat"), 1);
   EXPECT_EQ(inMine("lollipop"), 1);
-  make({{plate("lollipop").at(), Counter(board).dropAt}, {check}, {check}});
+  make({{plate("lollipop").at(), Counter(board).dropAt}, {check}});
+  tap(check);
+  drag(plate("lollipop").at(), Counter(board).dropAt);
+  wait(300);
+  EXPECT_EQ(inMine("lollipop"), 2) << "nothing is taken in the pause";
   EXPECT_EQ(reported("gameKO"), 1);
   EXPECT_EQ(reported("gameIterationOK"), 1);
   EXPECT_EQ(played("completed"), 1);
