@@ -80,7 +80,7 @@ void SameObjectsInContainers::onDrop(Piece& copy, const XmlNode& kind) {
     copy.moveTo(slot->position);
     playSound("snap");
   } else {
-    copy.dismiss();
+    copy.flyBack();
   }
   restack();
   if (!pMustCheck) checkResult();

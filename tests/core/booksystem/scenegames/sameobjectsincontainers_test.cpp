@@ -143,11 +143,12 @@ TEST_F(SameObjectsRules, TheCheckJudgesOnlyWhenPressedAndNothingCountsInThePause
   EXPECT_EQ(played("completed"), 1);
 }
 
-// A copy on its way back to its plate cannot be caught, so that the bowl never counts a copy
-// that is about to vanish.
-TEST_F(SameObjectsRules, ACopyOnItsWayBackCannotBeCaught) {
+// A copy on its way back to its plate can be caught, and then counts wherever it is laid, like any
+// other: the bowl never counts a copy that is about to vanish.
+TEST_F(SameObjectsRules, ACopyCaughtOnItsWayBackCountsWhereItIsLaid) {
   beginChanged([](XmlNode& item) { ask(item, {1, 0, 0, 0}); });
   const Seen lollipops = plate("lollipop");
+  const Vec2 check = board.picture("common/check").at();
   const Vec2 aside = lollipops.at() + Vec2{0, -200};
   make({{lollipops.at(), Counter(board).dropAt}, {lollipops.at(), Counter(board).dropAt}});
   ASSERT_EQ(inMine("lollipop"), 2);
@@ -160,9 +161,12 @@ TEST_F(SameObjectsRules, ACopyOnItsWayBackCannotBeCaught) {
   moveTo(Counter(board).dropAt, 0, 3);
   release();
   wait(500);
+  EXPECT_EQ(inMine("lollipop"), 2);
+  make({{check}});
+  EXPECT_EQ(reported("gameKO"), 1);
+  make({{Counter(board).given["lollipop"][1].at(), aside}, {check}});
   EXPECT_EQ(inMine("lollipop"), 1);
-  make({{board.picture("common/check").at()}});
-  EXPECT_EQ(reported("gameKO"), 0);
+  EXPECT_EQ(reported("gameKO"), 1);
   EXPECT_EQ(reported("gameIterationOK"), 1);
 }
 
