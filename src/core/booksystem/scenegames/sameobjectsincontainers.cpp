@@ -51,7 +51,8 @@ void SameObjectsInContainers::dealRound(const XmlNode& puzzle) {
   shown.resize(std::min<int>(shown.size(), room));
   for (std::size_t i = shown.size(); i-- > 0;) addImage(round(), *shown[i], pOriginalPositions[i]);
   pSolution.assign(shown.begin(), shown.end());
-  // Built with every round, so that a copy in the hand, the front of the round, passes over it.
+  // Built into every round, so that a copy in the hand, which comes to the round's front, passes
+  // over it.
   if (const XmlNode* front = pItemXML->child("frontgroup")) {
     pFrontGroup = round().attach<SceneLayer>().build(*front, pResourcesPath);
     pFrontGroup->setPosition({});
