@@ -1,7 +1,5 @@
 #include <set>
 
-#include "core/booksystem/bookmanager.h"
-#include "core/booksystem/scenegames/gameitem.h"
 #include "support/testgame.h"
 
 namespace {
@@ -101,15 +99,6 @@ INSTANTIATE_TEST_SUITE_P(PlaceInCoordinates, EveryGame, testing::Values(kPlayer)
 
 class PlaceInCoordinatesRules : public GameTest {
  protected:
-  /// Plays the scene at a level, its game item changed first.
-  void beginChanged(int level, const std::function<void(XmlNode&)>& change) {
-    open(kScreen);
-    change(*find<GameItem>()->pItemXML);
-    gBookManager->gotoScene("placeincoordinates");
-    settle();
-    join(level);
-  }
-
   Vec2 positionOf(const std::string& object) const {
     return board.pictures("things/" + object).at(0).at();
   }
@@ -193,13 +182,11 @@ TEST_F(PlaceInCoordinatesRules, LettersAndDigitsNameBoardsOfAnySizeThatFitTheirB
        {Case{1, 1, 6, "A", "1", 1}, Case{4, 2, 6, "ABCD", "12", 5},
         Case{20, 12, 2, "ABCDEFGHIJKLM", "123456789", 2}}) {
     SCOPED_TRACE(columnNames);
-    beginChanged(3, [&](XmlNode& item) {
-      for (XmlNode* puzzle : item.listed("puzzles", "puzzle")) {
-        puzzle->removeProperty("type");
-        puzzle->addProperty("columns", columns);
-        puzzle->addProperty("rows", rows);
-        puzzle->addProperty("numobjects", 5);
-      }
+    beginChanged(kScreen, 3, [&](XmlNode& item) {
+      for (XmlNode* puzzle : item.listed("puzzles", "puzzle")) puzzle->removeProperty("type");
+      setOnPuzzles(item, "columns", columns);
+      setOnPuzzles(item, "rows", rows);
+      setOnPuzzles(item, "numobjects", 5);
       XmlNode& list = *item.child("objects");
       while (std::ssize(list.children()) > pictures) list.removeChild(*list.children().back());
     });

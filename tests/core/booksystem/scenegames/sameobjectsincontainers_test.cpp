@@ -1,7 +1,5 @@
 #include <map>
 
-#include "core/booksystem/bookmanager.h"
-#include "core/booksystem/scenegames/gameitem.h"
 #include "core/navigation.h"
 #include "support/testgame.h"
 
@@ -66,15 +64,6 @@ INSTANTIATE_TEST_SUITE_P(SameObjects, EveryGame, testing::Values(kPlayer), gameN
 
 class SameObjectsRules : public GameTest {
  protected:
-  /// Plays the scene at level 1, its game item changed first.
-  void beginChanged(const std::function<void(XmlNode&)>& change) {
-    open(kScreen);
-    change(*find<GameItem>()->pItemXML);
-    gBookManager->gotoScene("sameobjectsincontainers");
-    settle();
-    join(1);
-  }
-
   /// Every puzzle asks for exactly this many of each kind, in order.
   static void ask(XmlNode& item, const std::vector<int>& counts) {
     for (XmlNode* puzzle : item.listed("puzzles", "puzzle")) {
@@ -93,7 +82,7 @@ class SameObjectsRules : public GameTest {
 TEST_F(SameObjectsRules, ACopyTakesTheFirstFreeSlotWhereverItLandsAndAFullBowlSendsItBack) {
   std::vector<std::vector<Vec2>> landings;
   for (const float across : {0.1f, 0.9f}) {
-    beginChanged([](XmlNode& item) {
+    beginChanged(kScreen, 1, [](XmlNode& item) {
       ask(item, {8, 0, 0, 0});
       for (XmlNode* kind : item.listed("puzzles", "puzzle")[0]->children("object"))
         kind->addProperty("rotation", 20);
@@ -125,7 +114,7 @@ TEST_F(SameObjectsRules, ACopyTakesTheFirstFreeSlotWhereverItLandsAndAFullBowlSe
 }
 
 TEST_F(SameObjectsRules, TheCheckJudgesOnlyWhenPressedAndNothingCountsInThePause) {
-  beginChanged([](XmlNode& item) { ask(item, {2, 0, 0, 0}); });
+  beginChanged(kScreen, 1, [](XmlNode& item) { ask(item, {2, 0, 0, 0}); });
   const Vec2 check = board.picture("common/check").at();
   make({{plate("lollipop").at(), Counter(board).dropAt}});
   EXPECT_EQ(reported("gameKO"), 0);
@@ -146,7 +135,7 @@ TEST_F(SameObjectsRules, TheCheckJudgesOnlyWhenPressedAndNothingCountsInThePause
 // A copy on its way back to its plate can be caught, and then counts wherever it is laid, like any
 // other: the bowl never counts a copy that is about to vanish.
 TEST_F(SameObjectsRules, ACopyCaughtOnItsWayBackCountsWhereItIsLaid) {
-  beginChanged([](XmlNode& item) { ask(item, {1, 0, 0, 0}); });
+  beginChanged(kScreen, 1, [](XmlNode& item) { ask(item, {1, 0, 0, 0}); });
   const Seen lollipops = plate("lollipop");
   const Vec2 check = board.picture("common/check").at();
   const Vec2 aside = lollipops.at() + Vec2{0, -200};
@@ -183,7 +172,7 @@ TEST_F(SameObjectsRules, BeforeALevelIsChosenTheCheckSolvesNothing) {
 }
 
 TEST_F(SameObjectsRules, WithoutACheckButtonTakingOutWhatIsWrongEndsTheRound) {
-  beginChanged([](XmlNode& item) {
+  beginChanged(kScreen, 1, [](XmlNode& item) {
     item.removeChild(*item.child("checkbutton"));
     ask(item, {1, 0, 0, 0});
   });
