@@ -78,14 +78,12 @@ Moves thenCheck(const Board& board, Moves moves) {
 Moves lay(const Board& board, bool rightly) {
   const MapWall wall(board);
   Moves moves;
-  for (const auto& [object, target] : wall.waiting) {
-    if (rightly) moves.push_back({object.at(), target});
-  }
+  for (const auto& [object, target] : wall.waiting) moves.push_back({object.at(), target});
   if (!rightly) {
-    const auto& [object, target] = wall.waiting.at(0);
+    const Move first = moves.at(0);
     const auto other =
-        std::ranges::find_if(wall.cells, [&](const Seen& cell) { return cell.at() != target; });
-    moves.push_back({object.at(), other->at()});
+        std::ranges::find_if(wall.cells, [&](const Seen& cell) { return cell.at() != first.to; });
+    moves = {{first.from, other->at()}};
   }
   return thenCheck(board, moves);
 }
