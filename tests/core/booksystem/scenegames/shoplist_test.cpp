@@ -100,7 +100,7 @@ class ShopListRules : public GameTest {
     const Rect notebook = board.picture("shoplist/page").box;
     auto entries = things(board, notebook);
     const Seen entry = *std::ranges::find(entries, name, &Seen::name);
-    return board.texts(Rect::around(entry.at() + Vec2{68, 0}, {60, 80})).at(0).number();
+    return board.texts(Rect::around(entry.at() + Vec2{78, 0}, {60, 80})).at(0).number();
   }
 };
 
