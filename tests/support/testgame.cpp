@@ -10,6 +10,7 @@
 #include "core/navigation.h"
 #include "platform/audio/audio.h"
 #include "platform/display/shape.h"
+#include "platform/render/screen.h"
 
 namespace {
 
@@ -67,6 +68,7 @@ std::vector<Seen> Board::discs(std::optional<Rect> area) const {
   }
   return arranged(seen, area);
 }
+Bitmap Board::pixels(const Rect& area) const { return gScreen->capture(area); }
 
 void PrintTo(const GamePlayer& player, std::ostream* out) { *out << player.screen; }
 

@@ -38,6 +38,8 @@ class Board {
   float listen(Vec2 at);
   /// The file names of all the sounds started so far, in order.
   const std::vector<std::string>& heard() const { return pDriver.sounds; }
+  /// What the screen shows in an area, as finely as it shows it.
+  Bitmap pixels(const Rect& area) const;
 
  private:
   Driver& pDriver;
