@@ -227,11 +227,12 @@ TEST_F(FindTheDifferencesRules, EachRoundIsReportedAndTheLastEndsTheGameWithOneP
 }
 
 TEST_F(FindTheDifferencesRules, EveryPictureIsPlayedWhateverTheLevelsSay) {
-  const std::vector<std::string> written = {"garden", "beach", "kitchen", "farm", "night", "pond"};
+  const std::vector<std::string> written = {"garden", "beach", "kitchen", "farm",
+                                            "night",  "pond",  "sea",     "snow"};
   for (const bool shuffled : {false, true}) {
     SCOPED_TRACE(shuffled);
     XmlNode& item = *find<GameItem>()->pItemXML;
-    item.addProperty("iterations", 6);
+    item.addProperty("iterations", static_cast<double>(written.size()));
     item.addProperty("random", shuffled ? 1 : 0);
     int level = 0;
     for (XmlNode* puzzle : item.listed("puzzles", "puzzle"))
@@ -243,12 +244,14 @@ TEST_F(FindTheDifferencesRules, EveryPictureIsPlayedWhateverTheLevelsSay) {
     join(2);
 
     std::vector<std::string> played;
-    for (int round = 0; round < 6; ++round) {
+    for (int round = 0; round < std::ssize(written); ++round) {
       played.push_back(picture());
       make(findAll(board));
       wait(2600);
     }
+    // Every page was solved by eye, with no tap beside a marker.
     EXPECT_EQ(reported("gameCompleted"), 1);
+    EXPECT_EQ(reported("gameKO"), 0);
     if (shuffled) {
       EXPECT_NE(played, written);
       std::ranges::sort(played);
