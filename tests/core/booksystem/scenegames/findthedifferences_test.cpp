@@ -3,6 +3,8 @@
 #include "core/booksystem/bookmanager.h"
 #include "core/booksystem/progressmanager.h"
 #include "core/booksystem/scenegames/gameitem.h"
+#include "core/navigation.h"
+#include "core/scenenames.h"
 #include "platform/display/emitter.h"
 #include "platform/scene/scenemanager.h"
 #include "support/testgame.h"
@@ -207,6 +209,21 @@ TEST_F(FindTheDifferencesRules, TheHintFlashesWhatIsLeftOnceAndIsNotCalledAgainM
   make({found[1]});
   EXPECT_EQ(reported("gameOK"), 2);
   EXPECT_EQ(rings(), 4);
+}
+
+TEST_F(FindTheDifferencesRules, LeavingWhileTheHintShowsEndsItSilently) {
+  gScenes->define(scenes::kActivities, [] { return std::make_unique<Scene>(); });
+  gotoBookMenu("", kAtOnce);
+  settle();
+  const Census before = census();
+  begin(kPlayer, 1);
+  make({{hintButton()}}, 300);
+  gotoBookMenu("");
+  sounds.clear();
+  settle();
+  EXPECT_EQ(census(), before);
+  wait(2000);
+  EXPECT_THAT(sounds, IsEmpty());
 }
 
 TEST_F(FindTheDifferencesRules, EachRoundIsReportedAndTheLastEndsTheGameWithOnePlayButton) {
