@@ -1,8 +1,5 @@
 #include <deque>
 
-#include "core/booksystem/bookmanager.h"
-#include "core/booksystem/progressmanager.h"
-#include "core/booksystem/scenegames/gameitem.h"
 #include "core/navigation.h"
 #include "core/scenenames.h"
 #include "platform/display/emitter.h"
@@ -248,17 +245,13 @@ TEST_F(FindTheDifferencesRules, EveryPictureIsPlayedWhateverTheLevelsSay) {
                                             "night",  "pond",  "sea",     "snow"};
   for (const bool shuffled : {false, true}) {
     SCOPED_TRACE(shuffled);
-    XmlNode& item = *find<GameItem>()->pItemXML;
-    item.addProperty("iterations", static_cast<double>(written.size()));
-    item.addProperty("random", shuffled ? 1 : 0);
-    int level = 0;
-    for (XmlNode* puzzle : item.listed("puzzles", "puzzle"))
-      puzzle->addProperty("level", level++ % 3 + 1);
-    gProgressManager->setDefaultLevel(2);
-    gScenes->hideOverlay();
-    gBookManager->gotoScene("findthedifferences");
-    settle();
-    join(2);
+    beginChanged(kPlayer.screen, 2, [&](XmlNode& item) {
+      item.addProperty("iterations", static_cast<double>(written.size()));
+      item.addProperty("random", shuffled ? 1 : 0);
+      int level = 0;
+      for (XmlNode* puzzle : item.listed("puzzles", "puzzle"))
+        puzzle->addProperty("level", level++ % 3 + 1);
+    });
 
     std::vector<std::string> played;
     for (int round = 0; round < std::ssize(written); ++round) {
