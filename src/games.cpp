@@ -10,7 +10,9 @@
 #include "core/booksystem/scenegames/matchsymmetricobjects.h"
 #include "core/booksystem/scenegames/maths/couplesandmeasures.h"
 #include "core/booksystem/scenegames/maths/fromlisttocontainers.h"
+#include "core/booksystem/scenegames/memory/repeatsequence.h"
 #include "core/booksystem/scenegames/memory/shoplist.h"
+#include "core/booksystem/scenegames/music/listenandrecognize.h"
 #include "core/booksystem/scenegames/music/recordinstrument.h"
 #include "core/booksystem/scenegames/music/sortbyvolume.h"
 #include "core/booksystem/scenegames/music/xylophone.h"
@@ -49,7 +51,9 @@ GameModules allGames() {
       {"matchsymmetricobjects", make<MatchSymmetricObjects>},
       {"maths.couplesandmeasures", make<CouplesAndMeasures>},
       {"maths.fromlisttocontainers", make<FromListToContainers>},
+      {"memory.repeatsequence", make<RepeatSequence>},
       {"memory.shoplist", make<ShopList>},
+      {"music.listenandrecognize", make<ListenAndRecognize>},
       {"music.recordinstrument", make<RecordInstrument>},
       {"music.sortbyvolume", make<SortByVolume>},
       {"music.xylophone", make<Xylophone>},

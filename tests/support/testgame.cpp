@@ -82,6 +82,13 @@ void GameTest::begin(const std::string& screen, int level, Milliseconds ready) {
   join(level, ready);
 }
 
+void GameTest::begin(const GamePlayer& player, int level) {
+  begin(player.screen, level, player.ready);
+  if (player.startsWith.empty()) return;
+  tap(board.picture(player.startsWith).at());
+  wait(player.settling);
+}
+
 void GameTest::beginChanged(const std::string& screen, int level,
                             const std::function<void(XmlNode&)>& change) {
   gProgressManager->setDefaultLevel(level);

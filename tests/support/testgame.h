@@ -70,6 +70,9 @@ struct GamePlayer {
   Milliseconds settling = 700;
   /// False for a game that is played by ear.
   bool hasMusic = true;
+  /// A picture that is tapped once the game is ready, such as a play curtain's button, before the
+  /// game's own moves; then the game is given `settling`.
+  std::string startsWith;
 };
 
 void PrintTo(const GamePlayer& player, std::ostream* out);
@@ -91,8 +94,8 @@ class GameTest : public AppTest {
  protected:
   /// Opens a game's scene, and gets it going at that level the way that the game asks for.
   void begin(const std::string& screen, int level, Milliseconds ready = 1500);
-  /// Begins the player's game as `begin` does.
-  void begin(const GamePlayer& player, int level) { begin(player.screen, level, player.ready); }
+  /// Begins the player's game as `begin` does, and taps its `startsWith`.
+  void begin(const GamePlayer& player, int level);
   /// Begins a game's scene as `begin` does, with its game item changed first.
   void beginChanged(const std::string& screen, int level,
                     const std::function<void(XmlNode&)>& change);

@@ -98,6 +98,10 @@ void Game::praise(const std::string& sound) {
 
 void Game::reject(TryAgain when) {
   report(GameEvent::Wrong);
+  tryAgain(when);
+}
+
+void Game::tryAgain(TryAgain when) {
   gSoundManager->stopVoiceOff();
   pTryAgain.cancel();
   if (when == TryAgain::Soon) {

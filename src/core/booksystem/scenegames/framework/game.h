@@ -45,6 +45,8 @@ class Game : public GameItem {
   void praise(const std::string& sound = "gameok");
   /// Reports a wrong move, and asks the child to try again.
   void reject(TryAgain when);
+  /// Asks the child to try again, for a game that does not report wrong moves.
+  void tryAgain(TryAgain when);
 
   /// Builds an image element, or a simple text element that then shows `text`.
   Group& addImage(Group& parent, XmlNode& image, Vec2 position = {}) const;
