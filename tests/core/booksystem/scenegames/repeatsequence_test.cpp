@@ -188,4 +188,20 @@ TEST_F(RepeatSequenceRules, AWrongTapPlaysTheSameStepAgainAndTapsOutOfTurnCountF
   EXPECT_EQ(steps().back(), 2);
 }
 
+TEST_F(RepeatSequenceRules, WithTwoKindsOfButtonTheSecondAlwaysStandsFirst) {
+  for (const int seed : {1, 2, 3}) {
+    SCOPED_TRACE(seed);
+    options.seed = seed;
+    launch();
+    beginChanged("memory/gamescene6", 1, [](XmlNode& item) {
+      item.removeProperty("random");
+      XmlNode& kinds = *item.child("buttons");
+      while (kinds.numChildren() > 2) kinds.removeChild(*kinds.children().back());
+    });
+    const auto shown = buttons(board);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].name, "pad2");
+  }
+}
+
 }  // namespace
