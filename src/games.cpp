@@ -11,6 +11,7 @@
 #include "core/booksystem/scenegames/maths/couplesandmeasures.h"
 #include "core/booksystem/scenegames/maths/fromlisttocontainers.h"
 #include "core/booksystem/scenegames/memory/repeatsequence.h"
+#include "core/booksystem/scenegames/memory/memory.h"
 #include "core/booksystem/scenegames/memory/shoplist.h"
 #include "core/booksystem/scenegames/music/listenandrecognize.h"
 #include "core/booksystem/scenegames/music/recordinstrument.h"
@@ -54,6 +55,8 @@ GameModules allGames() {
       {"memory.repeatsequence", make<RepeatSequence>},
       {"memory.shoplist", make<ShopList>},
       {"music.listenandrecognize", make<ListenAndRecognize>},
+      {"memory.memory", make<Memory, Memory::Faces::Pictures>},
+      {"music.memory", make<Memory, Memory::Faces::WithSounds>},
       {"music.recordinstrument", make<RecordInstrument>},
       {"music.sortbyvolume", make<SortByVolume>},
       {"music.xylophone", make<Xylophone>},

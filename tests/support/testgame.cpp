@@ -172,7 +172,9 @@ TEST_P(EveryGame, IsWonAtEachLevelInEachScreenShape) {
     EXPECT_EQ(played("/speech/en/"), 1);
     EXPECT_EQ(gAudio->playing(2), GetParam().hasMusic);
     ASSERT_TRUE(win(GetParam()));
-    EXPECT_EQ(reported(game_events::kWrong), 0);
+    if (!GetParam().guesses) {
+      EXPECT_EQ(reported(game_events::kWrong), 0);
+    }
     EXPECT_EQ(gScenes->overlayName(), scenes::kGameCompleted);
     const auto won =
         gProgressManager->isGameCompleted(User{}.id, gBookManager->pId, gBookManager->pSceneId);

@@ -40,6 +40,8 @@ class Board {
   const std::vector<std::string>& heard() const { return pDriver.sounds; }
   /// What the screen shows in an area, as finely as it shows it.
   Bitmap pixels(const Rect& area) const;
+  /// Lets time pass, for a player that must see what a touch uncovers before it makes the next.
+  void wait(Milliseconds time) { pDriver.wait(time); }
 
  private:
   Driver& pDriver;
@@ -73,6 +75,8 @@ struct GamePlayer {
   /// A picture that is tapped once the game is ready, such as a play curtain's button, before the
   /// game's own moves; then the game is given `settling`.
   std::string startsWith;
+  /// True for a game that cannot be won without wrong guesses, such as one of hidden cards.
+  bool guesses = false;
 };
 
 void PrintTo(const GamePlayer& player, std::ostream* out);
