@@ -176,30 +176,24 @@ void Memory::makeStars() {
 void Memory::turnUp(Card& card) {
   playSound("flipcard");
   if (card.sound) gAudio->play(card.sound);
-  Group& group = *card.group;
-  // A card that was still turning back turns up from where it is.
-  group.cancelTweens();
-  group.scope().tween(group, {.xScale = kEdgeOn, .time = kHalfTurn, .onComplete = [&card] {
-                                card.back->visible = false;
-                                card.front->visible = true;
-                                card.group->scope().tween(*card.group,
-                                                          {.xScale = 1, .time = kHalfTurn});
-                              }});
+  flip(card, true, [] {});
 }
 
 void Memory::turnBack(Card* first, Card* second) {
   playSound("flipcard");
   for (Card* card : {first, second}) {
-    if (!card || card->found) continue;
-    Group& group = *card->group;
-    group.cancelTweens();
-    group.scope().tween(
-        group, {.xScale = kEdgeOn, .time = kHalfTurn, .onComplete = [card] {
-                  card->back->visible = true;
-                  card->front->visible = false;
-                  card->group->scope().tween(
-                      *card->group,
-                      {.xScale = 1, .time = kHalfTurn, .onComplete = [card] { card->up = false; }});
-                }});
+    if (card && !card->found) flip(*card, false, [card] { card->up = false; });
   }
+}
+
+void Memory::flip(Card& card, bool faceUp, Callback done) {
+  Group& group = *card.group;
+  // A card that is still turning the other way turns from where it is.
+  group.cancelTweens();
+  const auto turnOver = [&card, faceUp, done = std::move(done)] {
+    card.back->visible = !faceUp;
+    card.front->visible = faceUp;
+    card.group->scope().tween(*card.group, {.xScale = 1, .time = kHalfTurn, .onComplete = done});
+  };
+  group.scope().tween(group, {.xScale = kEdgeOn, .time = kHalfTurn, .onComplete = turnOver});
 }

@@ -38,6 +38,8 @@ class Memory final : public RoundGame {
   /// Turns back those given that are not found; the sound is played once in any case.
   void turnBack(Card* first, Card* second);
   void makeStars();
+  /// Turns the card edge on, shows the other side and turns it back flat; then calls `done`.
+  void flip(Card& card, bool faceUp, Callback done);
 
   Faces pFaces;
   std::vector<XmlNode*> pObjects;
