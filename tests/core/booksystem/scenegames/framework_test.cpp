@@ -36,6 +36,7 @@ struct Probe final : RoundGame {
   }
 
   using RoundGame::addCurtain;
+  using RoundGame::dealAgain;
   using RoundGame::finishRound;
   using RoundGame::reject;
 
@@ -117,6 +118,23 @@ TEST_F(Framework, ReportsRoundsTheWayTheGameAsks) {
     solve(game, 4);
     EXPECT_EQ(events, expected);
   }
+}
+
+TEST_F(Framework, ACurtainHoldsTheFirstRoundAndARoundDealtAgainIsNotCounted) {
+  Probe& game =
+      build({.waitsForPlay = true}, R"(iterations="2")", "<puzzle>a</puzzle><puzzle>b</puzzle>");
+  game.startGame();
+  wait(2500);
+  EXPECT_EQ(game.dealt, "");
+  tap(*image("playbutton_big.png"));
+  EXPECT_EQ(game.dealt, "a");
+  game.dealAgain();
+  game.finishRound();
+  wait(2500);
+  EXPECT_EQ(game.dealt, "ab");
+  solve(game, 2);
+  EXPECT_EQ(game.dealt, "aba");
+  EXPECT_EQ(events, "startgame1 gameIterationOK1 gameIterationOK2 gameCompleted ");
 }
 
 TEST_F(Framework, ANewStartDropsWhatTheLastLeftPending) {
