@@ -11,6 +11,7 @@
 #include "core/booksystem/scenegames/maths/couplesandmeasures.h"
 #include "core/booksystem/scenegames/maths/fromlisttocontainers.h"
 #include "core/booksystem/scenegames/memory/repeatsequence.h"
+#include "core/booksystem/scenegames/memory/hideandseek.h"
 #include "core/booksystem/scenegames/memory/memory.h"
 #include "core/booksystem/scenegames/memory/shoplist.h"
 #include "core/booksystem/scenegames/music/listenandrecognize.h"
@@ -53,6 +54,8 @@ GameModules allGames() {
       {"maths.couplesandmeasures", make<CouplesAndMeasures>},
       {"maths.fromlisttocontainers", make<FromListToContainers>},
       {"memory.repeatsequence", make<RepeatSequence>},
+      {"memory.hideandseek", make<HideAndSeek>},
+      {"memory.memory", make<Memory, Memory::Faces::Pictures>},
       {"memory.shoplist", make<ShopList>},
       {"music.listenandrecognize", make<ListenAndRecognize>},
       {"memory.memory", make<Memory, Memory::Faces::Pictures>},
