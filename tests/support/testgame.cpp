@@ -84,9 +84,20 @@ void GameTest::begin(const std::string& screen, int level, Milliseconds ready) {
 
 void GameTest::begin(const GamePlayer& player, int level) {
   begin(player.screen, level, player.ready);
-  if (player.startsWith.empty()) return;
-  tap(board.picture(player.startsWith).at());
-  wait(player.settling);
+  if (!player.startsWith.empty()) {
+    tap(board.picture(player.startsWith).at());
+    wait(player.settling);
+  }
+  playOpening(player);
+}
+
+void GameTest::playOpening(const GamePlayer& player) {
+  for (int turn = 0; player.opening && turn < 60; ++turn) {
+    const auto moves = player.opening(board);
+    if (!moves) break;
+    make(*moves, player.settling);
+    if (moves->empty()) wait(player.settling);
+  }
 }
 
 void GameTest::beginChanged(const std::string& screen, int level,

@@ -40,6 +40,11 @@ std::vector<XmlNode*> RoundGame::selectPuzzles() const {
 }
 
 void RoundGame::nextIteration() {
+  if (pIteration == 0) return dealNext();
+  clearRound([this] { dealNext(); });
+}
+
+void RoundGame::dealNext() {
   ++pIteration;
   pGameFinished = false;
   pRound.remove();

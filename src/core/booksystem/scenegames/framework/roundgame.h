@@ -32,6 +32,9 @@ class RoundGame : public Game {
   virtual void onStart() {}
   /// Fills `round()`. The round before is gone, and so is whatever pointed into it.
   virtual void dealRound(const XmlNode& puzzle) = 0;
+  /// Takes a solved round away before the next is dealt, and calls `done` when it is gone; by
+  /// default at once. Run it on the round's own tweens or timers, so that a restart cancels it.
+  virtual void clearRound(Callback done) { done(); }
 
   /// Plays "completed" and reports the round. After a pause the next is dealt, or the game is won.
   void finishRound();
@@ -73,6 +76,7 @@ class RoundGame : public Game {
   void play() final;
   std::vector<XmlNode*> selectPuzzles() const;
   void nextIteration();
+  void dealNext();
 
   Handle<PlayCurtain> pCurtain;
   Deck<XmlNode*> pXMLPuzzles;
