@@ -13,6 +13,8 @@
 #include "core/booksystem/scenegames/memory/repeatsequence.h"
 #include "core/booksystem/scenegames/memory/hideandseek.h"
 #include "core/booksystem/scenegames/memory/memory.h"
+#include "core/booksystem/scenegames/memory/memorizepositions.h"
+#include "core/booksystem/scenegames/memory/memorizesequence.h"
 #include "core/booksystem/scenegames/memory/shoplist.h"
 #include "core/booksystem/scenegames/music/listenandrecognize.h"
 #include "core/booksystem/scenegames/music/recordinstrument.h"
@@ -56,6 +58,8 @@ GameModules allGames() {
       {"memory.repeatsequence", make<RepeatSequence>},
       {"memory.hideandseek", make<HideAndSeek>},
       {"memory.memory", make<Memory, Memory::Faces::Pictures>},
+      {"memory.memorizepositions", make<MemorizePositions>},
+      {"memory.memorizesequence", make<MemorizeSequence>},
       {"memory.shoplist", make<ShopList>},
       {"music.listenandrecognize", make<ListenAndRecognize>},
       {"memory.memory", make<Memory, Memory::Faces::Pictures>},

@@ -1,0 +1,106 @@
+#include "core/booksystem/scenegames/memory/memorizepositions.h"
+
+#include "core/booksystem/scenegames/framework/playcurtain.h"
+#include "util/easing.h"
+
+namespace {
+
+/// An object is grown from this, so that it is there but cannot be seen.
+constexpr float kUnseenScale = 0.0001f;
+constexpr Milliseconds kGrowDelay = 500;
+constexpr Milliseconds kGrowTime = 700;
+constexpr Milliseconds kFlightTime = 700;
+
+}  // namespace
+
+MemorizePositions::MemorizePositions()
+    : RoundGame({.area = kFullArea,
+                 .needs = {"items/item", "positions/position", "reference", "itemsorigin"},
+                 .puzzles = PuzzleOrder::AsItemSays}) {}
+
+void MemorizePositions::buildGame(const XmlNode& item) {
+  pXMLItems = item.listed("items", "item");
+  for (const XmlNode* position : item.listed("positions", "position"))
+    pPositions.push_back(position->position());
+  pReferenceXML = item.child("reference");
+  const XmlNode& origin = *item.child("itemsorigin");
+  pOrigin = origin.position();
+  pStep = {origin.number("xoffset", 0), origin.number("yoffset", 0)};
+  pCurtain = addCurtain();
+}
+
+void MemorizePositions::onStart() {
+  pWaitingForPlay = true;
+  pCurtain->raise([this] {
+    pWaitingForPlay = false;
+    startExposition();
+  });
+}
+
+void MemorizePositions::dealRound(const XmlNode& puzzle) {
+  pItems.clear();
+  pShowing = true;
+  pExpositionTime = std::max(puzzle.integer("expositiontime", 0), 0);
+  const int most = static_cast<int>(std::min(pXMLItems.size(), pPositions.size()));
+  const int count = std::clamp(puzzle.integer("numitems", 1), 1, most);
+  const auto pictures = th->unsortTable(pXMLItems);
+  const auto spots = th->unsortTable(pPositions);
+  const Vec2 first = pOrigin - pStep * (static_cast<float>(count - 1) / 2);
+  pItems.resize(count);
+  for (int k = 0; k < count; ++k) {
+    Item& item = pItems[k];
+    Group& reference = addImage(round(), *pReferenceXML, spots[k]);
+    reference.visible = false;
+    item.reference = reference;
+    Piece& piece = round().attach<Piece>();
+    piece.deal(first + pStep * static_cast<float>(k), {},
+               [this, &item] { return playing() && !pShowing && !item.solved; });
+    addImage(piece.pDisplayGroup, *pictures[k]);
+    piece.pDisplayGroup.setPosition(spots[k]);
+    piece.pDisplayGroup.setScale(kUnseenScale);
+    piece.onDrop = [this, &item] { onDrop(item); };
+    item.piece = piece;
+  }
+  if (!pWaitingForPlay) startExposition();
+}
+
+void MemorizePositions::startExposition() {
+  Scope& scope = round().scope();
+  for (std::size_t k = 0; k < pItems.size(); ++k) {
+    Group& object = pItems[k].piece->pDisplayGroup;
+    scope.tween(object,
+                {.scale = 1, .time = kGrowTime, .delay = kGrowDelay, .easing = easeOutElastic});
+    const bool last = k + 1 == pItems.size();
+    scope.tween(object,
+                {.position = pItems[k].piece->home(),
+                 .time = kFlightTime,
+                 .delay = kGrowDelay + kGrowTime + pExpositionTime,
+                 .easing = easeOut,
+                 .onComplete = last ? Callback([this] { expositionComplete(); }) : Callback()});
+  }
+}
+
+void MemorizePositions::expositionComplete() {
+  for (Item& item : pItems) item.reference->visible = true;
+  pShowing = false;
+}
+
+void MemorizePositions::onDrop(Item& item) {
+  Piece& piece = *item.piece;
+  const Vec2 spot = item.reference->position();
+  if (distance(piece.position(), spot) >= kSnapDistance) {
+    playSound("wrong");
+    report(GameEvent::Wrong);
+    return piece.returnHome();
+  }
+  playSound("snap");
+  piece.moveTo(spot);
+  item.solved = true;
+  item.reference->visible = false;
+  report(GameEvent::Right);
+  checkResult();
+}
+
+void MemorizePositions::checkResult() {
+  if (std::ranges::all_of(pItems, &Item::solved)) finishRound();
+}
