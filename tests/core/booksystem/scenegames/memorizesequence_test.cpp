@@ -1,6 +1,7 @@
 #include <map>
 #include <memory>
 
+#include "core/booksystem/scenegames/gameevents.h"
 #include "support/testgame.h"
 
 namespace {
@@ -70,8 +71,7 @@ struct Sight {
   }
 };
 
-GamePlayer memorizeSequence() {
-  const auto sight = std::make_shared<Sight>();
+GamePlayer memorizeSequence(const std::shared_ptr<Sight>& sight = std::make_shared<Sight>()) {
   return {.screen = "memory/gamescene4",
           .right =
               [sight](Board& b) {
@@ -88,17 +88,77 @@ GamePlayer memorizeSequence() {
 INSTANTIATE_TEST_SUITE_P(MemorizeSequence, EveryGame, testing::Values(memorizeSequence()),
                          gameName);
 
-}  // namespace
-namespace {
-class DebugMS : public GameTest {};
-TEST_F(DebugMS, Look) {
-  begin("memory/gamescene4", 1, 2300);
-  tap(*image("playbutton_big"));
-  for (int i = 0; i < 30; ++i) {
-    std::string s;
-    for (const auto& [name, at] : look(board)) s += fmt::format("{}@{:.0f},{:.0f} ", name.substr(0, 5), at.x, at.y);
-    fmt::print("{}: {}\n", i * 500, s);
-    wait(500);
+class MemorizeSequenceRules : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    sight = std::make_shared<Sight>();
+    player = memorizeSequence(sight);
   }
+
+  /// Plays the opening of a game begun with a changed item.
+  void watch() {
+    tap(*image("playbutton_big"));
+    playOpening(player);
+  }
+
+  Vec2 at(const std::string& name) const { return look(board).at(name); }
+  Vec2 place(int n) const { return sight->places.at(sight->order.at(n)); }
+
+  std::shared_ptr<Sight> sight;
+  GamePlayer player;
+};
+
+TEST_F(MemorizeSequenceRules, OnlyTheNextThingOnItsPlaceCounts) {
+  begin(player, 2);
+  ASSERT_EQ(sight->order.size(), 3u);
+  const Drop drops[] = {
+      {.rightPiece = true, .to = place(0) + Vec2{0, 101}, .wrong = 1, .sound = "wrong"},
+      {.rightPiece = false, .to = place(1), .wrong = 2, .sound = "wrong"},
+      {.rightPiece = true, .to = place(0) + Vec2{0, 100}, .right = 1, .wrong = 2, .sound = "snap"},
+  };
+  expectAnswers(drops, [&](bool right) { return at(sight->order.at(right ? 0 : 1)); });
+  EXPECT_LT(distance(at(sight->order[0]), place(0)), 1);
+  EXPECT_LT(distance(at(sight->order[1]), sight->starts.at(sight->order[1])), 1);
 }
+
+TEST_F(MemorizeSequenceRules, TheClueSendsAllBackAndTheSequenceBeginsAgain) {
+  begin(player, 2);
+  const Vec2 clue = board.picture("resetbutton").at();
+  make({{at(sight->order[0]), place(0)}});
+  EXPECT_EQ(reported(game_events::kRight), 1);
+  make({{clue}});
+  // Back at the start, and shown again from there.
+  EXPECT_LT(distance(at(sight->order[0]), sight->starts.at(sight->order[0])), 1);
+  const auto before = sight->order;
+  sight->forget();
+  playOpening(player);
+  EXPECT_EQ(sight->order, before);
+  make({{at(sight->order[1]), place(1)}});
+  EXPECT_EQ(reported(game_events::kWrong), 1);
+  make(sight->repeat());
+  EXPECT_EQ(reported(game_events::kRight), 4);
+  EXPECT_EQ(reported(game_events::kRoundSolved), 1);
+  // The round is won: the clue moves nothing.
+  const Look won = look(board);
+  make({{clue}});
+  EXPECT_TRUE(same(look(board), won));
+}
+
+TEST_F(MemorizeSequenceRules, ThingsOutsideTheSequenceStayPut) {
+  begin(player, 1);
+  for (const auto& [name, start] : look(board)) {
+    if (std::ranges::find(sight->order, name) != sight->order.end()) continue;
+    make({{start, place(0)}});
+    EXPECT_EQ(at(name), start) << name;
+  }
+  EXPECT_THAT(events, IsEmpty());
+}
+
+TEST_F(MemorizeSequenceRules, ASequenceIsNoLongerThanItsStartingPlaces) {
+  beginChanged(player.screen, 1, [](XmlNode& item) { setOnPuzzles(item, "numitems", 9); });
+  watch();
+  EXPECT_EQ(sight->order.size(), 4u);
+}
+
 }  // namespace
