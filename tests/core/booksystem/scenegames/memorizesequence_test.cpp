@@ -147,6 +147,9 @@ TEST_F(MemorizeSequenceRules, TheClueSendsAllBackAndTheSequenceBeginsAgain) {
 
 TEST_F(MemorizeSequenceRules, ThingsOutsideTheSequenceStayPut) {
   begin(player, 1);
+  // Of two, the first to go is always the one on the second starting place, to the right.
+  ASSERT_EQ(sight->order.size(), 2u);
+  EXPECT_GT(sight->starts.at(sight->order[0]).x, sight->starts.at(sight->order[1]).x);
   for (const auto& [name, start] : look(board)) {
     if (std::ranges::find(sight->order, name) != sight->order.end()) continue;
     make({{start, place(0)}});

@@ -79,14 +79,14 @@ void MemorizeSequence::buildRound(const XmlNode& puzzle) {
   for (const int k : th->unsortedTable(count)) {
     if (std::ssize(chosen) < length) chosen.push_back(pictures[k]);
   }
-  std::vector<Traveller> travellers;
+  // In the order in which they joined, which the sequence never keeps.
+  std::vector<Traveller> travellers(chosen.size());
   for (int k = 0; k < count; ++k) {
     const auto i = std::ranges::find(chosen, pictures[k]) - chosen.begin();
     Group* object = nullptr;
     if (i < length) {
       Piece& piece = round().attach<Piece>();
-      travellers.push_back(
-          {.piece = piece, .place = pFinalPositions[k], .start = pInitialPositions[i]});
+      travellers[i] = {.piece = piece, .place = pFinalPositions[k], .start = pInitialPositions[i]};
       object = &piece.pDisplayGroup;
     } else {
       object = &round().add<Group>();
