@@ -10,6 +10,8 @@ constexpr float kUnseenScale = 0.0001f;
 constexpr Milliseconds kGrowDelay = 500;
 constexpr Milliseconds kGrowTime = 700;
 constexpr Milliseconds kFlightTime = 700;
+/// Longer than any child would look.
+constexpr int kLongestExposition = 60'000;
 
 }  // namespace
 
@@ -20,12 +22,11 @@ MemorizePositions::MemorizePositions()
 
 void MemorizePositions::buildGame(const XmlNode& item) {
   pXMLItems = item.listed("items", "item");
-  for (const XmlNode* position : item.listed("positions", "position"))
-    pPositions.push_back(position->position());
+  pPositions = readPositions(item, "positions", "left", "top");
   pReferenceXML = item.child("reference");
   const XmlNode& origin = *item.child("itemsorigin");
   pOrigin = origin.position();
-  pStep = {origin.number("xoffset", 0), origin.number("yoffset", 0)};
+  pStep = readPoint(origin, "xoffset", "yoffset");
   pCurtain = addCurtain();
 }
 
@@ -40,12 +41,11 @@ void MemorizePositions::onStart() {
 void MemorizePositions::dealRound(const XmlNode& puzzle) {
   pItems.clear();
   pShowing = true;
-  pExpositionTime = std::max(puzzle.integer("expositiontime", 0), 0);
-  const int most = static_cast<int>(std::min(pXMLItems.size(), pPositions.size()));
-  const int count = std::clamp(puzzle.integer("numitems", 1), 1, most);
+  pExpositionTime = readClamped(puzzle, "expositiontime", 0, 0, kLongestExposition);
+  const auto most = static_cast<int>(std::min(pXMLItems.size(), pPositions.size()));
+  const int count = readClamped(puzzle, "numitems", 1, 1, most);
   const auto pictures = th->unsortTable(pXMLItems);
   const auto spots = th->unsortTable(pPositions);
-  const Vec2 first = pOrigin - pStep * (static_cast<float>(count - 1) / 2);
   pItems.resize(count);
   for (int k = 0; k < count; ++k) {
     Item& item = pItems[k];
@@ -53,7 +53,7 @@ void MemorizePositions::dealRound(const XmlNode& puzzle) {
     reference.visible = false;
     item.reference = reference;
     Piece& piece = round().attach<Piece>();
-    piece.deal(first + pStep * static_cast<float>(k), {},
+    piece.deal(pOrigin + rowPlace(k, count, pStep), {},
                [this, &item] { return playing() && !pShowing && !item.solved; });
     addImage(piece.pDisplayGroup, *pictures[k]);
     piece.pDisplayGroup.setPosition(spots[k]);

@@ -12,6 +12,8 @@ constexpr Milliseconds kFirstDeparture = 1000;
 constexpr Milliseconds kDepartureInterval = 1500;
 constexpr Milliseconds kTravelTime = 1000;
 constexpr Milliseconds kGatherTime = 700;
+/// Longer than any child would look.
+constexpr int kLongestExposition = 60'000;
 
 }  // namespace
 
@@ -23,10 +25,8 @@ MemorizeSequence::MemorizeSequence()
 
 void MemorizeSequence::buildGame(const XmlNode& item) {
   pXMLObjects = item.listed("objects", "object");
-  for (const XmlNode* position : item.listed("finalpositions", "position"))
-    pFinalPositions.push_back(position->position());
-  for (const XmlNode* position : item.listed("initialpositions", "position"))
-    pInitialPositions.push_back(position->position());
+  pFinalPositions = readPositions(item, "finalpositions", "left", "top");
+  pInitialPositions = readPositions(item, "initialpositions", "left", "top");
   // Every object needs a place of its own.
   if (pXMLObjects.size() > pFinalPositions.size()) pXMLObjects.resize(pFinalPositions.size());
   if (XmlNode* clue = item.child("cluebutton")) {
@@ -69,12 +69,11 @@ void MemorizeSequence::clearRound(Callback done) {
 }
 
 void MemorizeSequence::buildRound(const XmlNode& puzzle) {
-  pExpositionTime = std::max(puzzle.integer("expositiontime", 0), 0);
+  pExpositionTime = readClamped(puzzle, "expositiontime", 0, 0, kLongestExposition);
   const auto pictures = th->unsortTable(pXMLObjects);
-  const int count = static_cast<int>(pictures.size());
-  const int length = std::clamp(
-      std::min(puzzle.integer("numitems", 1), static_cast<int>(pInitialPositions.size())), 1,
-      count);
+  const auto count = static_cast<int>(pictures.size());
+  const int length = readClamped(puzzle, "numitems", 1, 1,
+                                 std::min(count, static_cast<int>(pInitialPositions.size())));
   std::vector<XmlNode*> chosen;
   for (const int k : th->unsortedTable(count)) {
     if (std::ssize(chosen) < length) chosen.push_back(pictures[k]);
