@@ -84,19 +84,18 @@ void GameTest::begin(const std::string& screen, int level, Milliseconds ready) {
 
 void GameTest::begin(const GamePlayer& player, int level) {
   begin(player.screen, level, player.ready);
-  if (!player.startsWith.empty()) {
-    tap(board.picture(player.startsWith).at());
-    wait(player.settling);
-  }
-  playOpening(player);
+  if (player.startsWith.empty()) return;
+  tap(board.picture(player.startsWith).at());
+  wait(player.settling);
 }
 
-void GameTest::playOpening(const GamePlayer& player) {
-  for (int turn = 0; player.opening && turn < 60; ++turn) {
-    const auto moves = player.opening(board);
-    if (!moves) break;
-    make(*moves, player.settling);
-    if (moves->empty()) wait(player.settling);
+void GameTest::playWhile(const std::function<std::optional<Moves>(Board&)>& turn,
+                         Milliseconds settling) {
+  for (int turns = 0; turns < 60; ++turns) {
+    const auto moves = turn(board);
+    if (!moves) return;
+    make(*moves, settling);
+    if (moves->empty()) wait(settling);
   }
 }
 
@@ -205,7 +204,7 @@ TEST_P(EveryGame, AnswersAWrongMoveAndCanStillBeWon) {
            std::ranges::any_of(GetParam().answer,
                                [this](const auto& sound) { return played(sound); });
   };
-  for (int turn = 0; turn < 10 && !answered(); ++turn) {
+  for (int turn = 0; turn < 30 && !answered(); ++turn) {
     const Moves moves = GetParam().wrong(board);
     make(moves, GetParam().settling);
     if (moves.empty()) wait(GetParam().settling);

@@ -77,9 +77,6 @@ struct GamePlayer {
   std::string startsWith;
   /// True for a game that cannot be won without wrong guesses, such as one of hidden cards.
   bool guesses = false;
-  /// For a game that must be got going and watched before its first move: the moves to make now,
-  /// none to wait `settling`, or nothing once the first move can be made. `begin` plays it out.
-  std::function<std::optional<Moves>(Board&)> opening;
 };
 
 void PrintTo(const GamePlayer& player, std::ostream* out);
@@ -101,10 +98,12 @@ class GameTest : public AppTest {
  protected:
   /// Opens a game's scene, and gets it going at that level the way that the game asks for.
   void begin(const std::string& screen, int level, Milliseconds ready = 1500);
-  /// Begins the player's game as `begin` does, taps its `startsWith` and plays its opening.
+  /// Begins the player's game as `begin` does, and taps its `startsWith`.
   void begin(const GamePlayer& player, int level);
-  /// Makes the player's opening moves, and waits through what it watches.
-  void playOpening(const GamePlayer& player);
+  /// Makes the moves of one turn after another, each followed by `settling`, until a turn has
+  /// nothing more to do; a turn of no moves only waits.
+  void playWhile(const std::function<std::optional<Moves>(Board&)>& turn,
+                 Milliseconds settling = 700);
   /// Begins a game's scene as `begin` does, with its game item changed first.
   void beginChanged(const std::string& screen, int level,
                     const std::function<void(XmlNode&)>& change);

@@ -51,13 +51,13 @@ GamePlayer memorizePositions(const std::shared_ptr<Sight>& sight = std::make_sha
               },
           .wrong =
               [sight](Board& b) {
+                if (auto watching = sight->watch(b)) return *watching;
                 // Onto the marker of another thing: all markers look alike.
                 const auto all = things(b);
                 return Moves{{all.at(0).at(), sight->spots.at(all.at(1).name)}};
               },
           .answer = {"wrong"},
-          .ready = 2300,
-          .opening = [sight](Board& b) { return sight->watch(b); }};
+          .ready = 2300};
 }
 
 INSTANTIATE_TEST_SUITE_P(MemorizePositions, EveryGame, testing::Values(memorizePositions()),
@@ -71,6 +71,11 @@ class MemorizePositionsRules : public GameTest {
     player = memorizePositions(sight);
   }
 
+  /// Presses play, and watches until the things stand in the row.
+  void watch() {
+    playWhile([this](Board& b) { return sight->watch(b); });
+  }
+
   Vec2 at(const std::string& name) const { return board.pictures(name).at(0).at(); }
 
   std::shared_ptr<Sight> sight;
@@ -79,6 +84,7 @@ class MemorizePositionsRules : public GameTest {
 
 TEST_F(MemorizePositionsRules, AThingGoesOnlyOnTheMarkerOfItsOwnSpotFromNearerThanAHundred) {
   begin(player, 1);
+  watch();
   const auto all = things(board);
   const std::string mine = all.at(0).name;
   const std::string other = all.at(1).name;
@@ -94,13 +100,13 @@ TEST_F(MemorizePositionsRules, AThingGoesOnlyOnTheMarkerOfItsOwnSpotFromNearerTh
 }
 
 TEST_F(MemorizePositionsRules, NothingMovesWhileShownNorOnceOnItsSpot) {
-  begin(player.screen, 1, player.ready);
+  begin(player, 1);
   tap(*image("playbutton_big"));
   wait(800);
   const auto shown = things(board);
   make({{shown.at(0).at(), Vec2{640, 700}}});
   EXPECT_EQ(at(shown[0].name), shown[0].at());
-  playOpening(player);
+  watch();
   const auto row = things(board);
   make({{row.at(0).at(), sight->spots.at(row[0].name)}});
   // Placed, it stays; the other can still be moved, and ends the round.
@@ -118,8 +124,7 @@ TEST_F(MemorizePositionsRules, NothingMovesWhileShownNorOnceOnItsSpot) {
 TEST_F(MemorizePositionsRules, ALoneThingHasTheMiddleOfTheRow) {
   beginChanged(player.screen, 1, [](XmlNode& item) { setOnPuzzles(item, "numitems", 1); });
   const Vec2 middle = board.picture("playbutton_big").at();
-  tap(middle);
-  playOpening(player);
+  watch();
   ASSERT_EQ(things(board).size(), 1u);
   // The row lies 265 below the middle of the board.
   EXPECT_LT(distance(things(board)[0].at(), middle + Vec2{0, 265}), 1);

@@ -78,11 +78,14 @@ GamePlayer memorizeSequence(const std::shared_ptr<Sight>& sight = std::make_shar
                 auto watching = sight->watch(b);
                 return watching ? *watching : sight->repeat();
               },
-          .wrong = [sight](Board&) { return sight->drags({sight->order.at(1)}); },
+          .wrong =
+              [sight](Board& b) {
+                auto watching = sight->watch(b);
+                return watching ? *watching : sight->drags({sight->order.at(1)});
+              },
           .answer = {"wrong"},
           .ready = 2300,
-          .settling = 500,
-          .opening = [sight](Board& b) { return sight->watch(b); }};
+          .settling = 500};
 }
 
 INSTANTIATE_TEST_SUITE_P(MemorizeSequence, EveryGame, testing::Values(memorizeSequence()),
@@ -96,10 +99,9 @@ class MemorizeSequenceRules : public GameTest {
     player = memorizeSequence(sight);
   }
 
-  /// Plays the opening of a game begun with a changed item.
+  /// Presses play, or not, and watches until the showing is over.
   void watch() {
-    tap(*image("playbutton_big"));
-    playOpening(player);
+    playWhile([this](Board& b) { return sight->watch(b); }, player.settling);
   }
 
   Vec2 at(const std::string& name) const { return look(board).at(name); }
@@ -111,6 +113,7 @@ class MemorizeSequenceRules : public GameTest {
 
 TEST_F(MemorizeSequenceRules, OnlyTheNextThingOnItsPlaceCounts) {
   begin(player, 2);
+  watch();
   ASSERT_EQ(sight->order.size(), 3u);
   const Drop drops[] = {
       {.rightPiece = true, .to = place(0) + Vec2{0, 101}, .wrong = 1, .sound = "wrong"},
@@ -124,6 +127,7 @@ TEST_F(MemorizeSequenceRules, OnlyTheNextThingOnItsPlaceCounts) {
 
 TEST_F(MemorizeSequenceRules, TheClueSendsAllBackAndTheSequenceBeginsAgain) {
   begin(player, 2);
+  watch();
   const Vec2 clue = board.picture("resetbutton").at();
   make({{at(sight->order[0]), place(0)}});
   EXPECT_EQ(reported(game_events::kRight), 1);
@@ -132,7 +136,7 @@ TEST_F(MemorizeSequenceRules, TheClueSendsAllBackAndTheSequenceBeginsAgain) {
   EXPECT_LT(distance(at(sight->order[0]), sight->starts.at(sight->order[0])), 1);
   const auto before = sight->order;
   sight->forget();
-  playOpening(player);
+  watch();
   EXPECT_EQ(sight->order, before);
   make({{at(sight->order[1]), place(1)}});
   EXPECT_EQ(reported(game_events::kWrong), 1);
@@ -147,6 +151,7 @@ TEST_F(MemorizeSequenceRules, TheClueSendsAllBackAndTheSequenceBeginsAgain) {
 
 TEST_F(MemorizeSequenceRules, ThingsOutsideTheSequenceStayPut) {
   begin(player, 1);
+  watch();
   // Of two, the first to go is always the one on the second starting place, to the right.
   ASSERT_EQ(sight->order.size(), 2u);
   EXPECT_GT(sight->starts.at(sight->order[0]).x, sight->starts.at(sight->order[1]).x);

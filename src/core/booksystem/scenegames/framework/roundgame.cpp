@@ -23,8 +23,8 @@ void RoundGame::play() {
   pXMLPuzzles = selectPuzzles();
   pIteration = 0;
   onStart();
-  if (!pCurtain) return nextIteration();
-  pCurtain->raise([this] { nextIteration(); });
+  if (!pCurtain) return dealNext();
+  pCurtain->raise([this] { dealNext(); });
 }
 
 std::vector<XmlNode*> RoundGame::selectPuzzles() const {
@@ -40,7 +40,6 @@ std::vector<XmlNode*> RoundGame::selectPuzzles() const {
 }
 
 void RoundGame::nextIteration() {
-  if (pIteration == 0) return dealNext();
   clearRound([this] { dealNext(); });
 }
 

@@ -75,6 +75,7 @@ class RoundGame : public Game {
   void readItem(const XmlNode& item) final;
   void play() final;
   std::vector<XmlNode*> selectPuzzles() const;
+  /// Clears the round that is shown, then deals the next.
   void nextIteration();
   void dealNext();
 

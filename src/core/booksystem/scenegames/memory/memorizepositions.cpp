@@ -1,6 +1,5 @@
 #include "core/booksystem/scenegames/memory/memorizepositions.h"
 
-#include "core/booksystem/scenegames/framework/playcurtain.h"
 #include "util/easing.h"
 
 namespace {
@@ -18,7 +17,8 @@ constexpr int kLongestExposition = 60'000;
 MemorizePositions::MemorizePositions()
     : RoundGame({.area = kFullArea,
                  .needs = {"items/item", "positions/position", "reference", "itemsorigin"},
-                 .puzzles = PuzzleOrder::AsItemSays}) {}
+                 .puzzles = PuzzleOrder::AsItemSays,
+                 .waitsForPlay = true}) {}
 
 void MemorizePositions::buildGame(const XmlNode& item) {
   pXMLItems = item.listed("items", "item");
@@ -27,15 +27,6 @@ void MemorizePositions::buildGame(const XmlNode& item) {
   const XmlNode& origin = *item.child("itemsorigin");
   pOrigin = origin.position();
   pStep = readPoint(origin, "xoffset", "yoffset");
-  pCurtain = addCurtain();
-}
-
-void MemorizePositions::onStart() {
-  pWaitingForPlay = true;
-  pCurtain->raise([this] {
-    pWaitingForPlay = false;
-    startExposition();
-  });
 }
 
 void MemorizePositions::dealRound(const XmlNode& puzzle) {
@@ -61,7 +52,7 @@ void MemorizePositions::dealRound(const XmlNode& puzzle) {
     piece.onDrop = [this, &item] { onDrop(item); };
     item.piece = piece;
   }
-  if (!pWaitingForPlay) startExposition();
+  startExposition();
 }
 
 void MemorizePositions::startExposition() {

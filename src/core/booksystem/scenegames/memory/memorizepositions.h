@@ -2,8 +2,6 @@
 
 #include "core/booksystem/scenegames/framework/roundgame.h"
 
-class PlayCurtain;
-
 /// A few objects pop up on spots of the board, stay a while and fly into a row. Markers then show
 /// where they stood, all alike, and the child drags each object back onto the marker of its spot.
 class MemorizePositions final : public RoundGame {
@@ -18,7 +16,6 @@ class MemorizePositions final : public RoundGame {
   };
 
   void buildGame(const XmlNode& item) override;
-  void onStart() override;
   void dealRound(const XmlNode& puzzle) override;
   void startExposition();
   void expositionComplete();
@@ -30,12 +27,9 @@ class MemorizePositions final : public RoundGame {
   XmlNode* pReferenceXML = nullptr;
   Vec2 pOrigin;
   Vec2 pStep;
-  Handle<PlayCurtain> pCurtain;
 
   std::vector<Item> pItems;
   Milliseconds pExpositionTime = 0;
   /// From the build of a round until its objects stand in the row.
   bool pShowing = true;
-  /// The first round waits behind the curtain for the play button.
-  bool pWaitingForPlay = false;
 };

@@ -1,6 +1,5 @@
 #include "core/booksystem/scenegames/memory/memorizesequence.h"
 
-#include "core/booksystem/scenegames/framework/playcurtain.h"
 #include "core/booksystem/sceneitems/imageitem.h"
 #include "core/buttons.h"
 #include "util/easing.h"
@@ -21,7 +20,8 @@ MemorizeSequence::MemorizeSequence()
     : RoundGame(
           {.area = kFullArea,
            .needs = {"objects/object", "finalpositions/position", "initialpositions/position"},
-           .puzzles = PuzzleOrder::AsItemSays}) {}
+           .puzzles = PuzzleOrder::AsItemSays,
+           .waitsForPlay = true}) {}
 
 void MemorizeSequence::buildGame(const XmlNode& item) {
   pXMLObjects = item.listed("objects", "object");
@@ -36,26 +36,6 @@ void MemorizeSequence::buildGame(const XmlNode& item) {
   }
   if (XmlNode* front = item.child("frontlayer")) pFrontLayer = addImage(pGameGroup, *front);
   if (pFrontLayer) pFrontLayer->setPosition(item.child("frontlayer")->position());
-  pCurtain = addCurtain();
-}
-
-void MemorizeSequence::onStart() {
-  pPlayingSequence = true;
-  pWaitingForPlay = true;
-  pCurtain->raise([this] {
-    pWaitingForPlay = false;
-    if (const XmlNode* puzzle = std::exchange(pWaitingPuzzle, nullptr)) buildRound(*puzzle);
-  });
-}
-
-void MemorizeSequence::dealRound(const XmlNode& puzzle) {
-  pObjects.clear();
-  pSolutionObjects.clear();
-  if (pWaitingForPlay) {
-    pWaitingPuzzle = &puzzle;
-  } else {
-    buildRound(puzzle);
-  }
 }
 
 void MemorizeSequence::clearRound(Callback done) {
@@ -68,7 +48,9 @@ void MemorizeSequence::clearRound(Callback done) {
   if (pObjects.empty()) done();
 }
 
-void MemorizeSequence::buildRound(const XmlNode& puzzle) {
+void MemorizeSequence::dealRound(const XmlNode& puzzle) {
+  pObjects.clear();
+  pSolutionObjects.clear();
   pExpositionTime = readClamped(puzzle, "expositiontime", 0, 0, kLongestExposition);
   const auto pictures = th->unsortTable(pXMLObjects);
   const auto count = static_cast<int>(pictures.size());

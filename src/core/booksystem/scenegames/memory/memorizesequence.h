@@ -2,8 +2,6 @@
 
 #include "core/booksystem/scenegames/framework/roundgame.h"
 
-class PlayCurtain;
-
 /// Objects stand on their places. A few of them wait at the start, travel one by one to their
 /// places and all come back; the child then drags them to their places in the order they went.
 class MemorizeSequence final : public RoundGame {
@@ -21,10 +19,8 @@ class MemorizeSequence final : public RoundGame {
   };
 
   void buildGame(const XmlNode& item) override;
-  void onStart() override;
   void dealRound(const XmlNode& puzzle) override;
   void clearRound(Callback done) override;
-  void buildRound(const XmlNode& puzzle);
   void startExposition();
   void expositionComplete();
   void onDrop(Traveller& traveller);
@@ -36,7 +32,6 @@ class MemorizeSequence final : public RoundGame {
   std::vector<Vec2> pFinalPositions;
   std::vector<Vec2> pInitialPositions;
   Handle<Group> pFrontLayer;
-  Handle<PlayCurtain> pCurtain;
 
   std::vector<Handle<Group>> pObjects;
   /// In the order of the sequence.
@@ -46,7 +41,4 @@ class MemorizeSequence final : public RoundGame {
   Milliseconds pExpositionTime = 0;
   /// While the drags are closed for the showing.
   bool pPlayingSequence = true;
-  bool pWaitingForPlay = false;
-  /// The first round is built when the play button is released.
-  const XmlNode* pWaitingPuzzle = nullptr;
 };
