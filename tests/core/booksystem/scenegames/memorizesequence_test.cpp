@@ -169,4 +169,29 @@ TEST_F(MemorizeSequenceRules, ASequenceIsNoLongerThanItsStartingPlaces) {
   EXPECT_EQ(sight->order.size(), 4u);
 }
 
+TEST_F(MemorizeSequenceRules, TheFrontLayerStaysAboveTheThingsButNotTheOneInHand) {
+  beginChanged(player.screen, 1, [](XmlNode& item) {
+    auto& front = item.addChild(XmlNode::newNode("frontlayer"));
+    front.setValue("memorizepositions/spot.png");
+    for (const auto& [name, value] :
+         {std::pair{"left", 666}, {"top", 745}, {"width", 900}, {"height", 120}})
+      front.addProperty(name, value);
+  });
+  watch();
+  const auto onTop = [this] {
+    const auto drawn = images("");
+    const auto front = std::ranges::find_if(
+        drawn, [](const Image* image) { return image->fileName().ends_with("spot.png"); });
+    return std::ranges::none_of(front, drawn.end(), [](const Image* image) {
+      return image->fileName().find("memorizesequence/") != std::string::npos;
+    });
+  };
+  EXPECT_TRUE(onTop());
+  press(at(sight->order[0]));
+  moveTo(place(0), 0, 4);
+  EXPECT_FALSE(onTop());
+  release();
+  EXPECT_TRUE(onTop());
+}
+
 }  // namespace
