@@ -12,6 +12,8 @@
 /// No puzzle shows more things of one kind than this, nor a larger number than that.
 inline constexpr int kMostThings = 30;
 inline constexpr int kLargestNumber = 999;
+/// Nor keeps anything in view for longer than this many milliseconds.
+inline constexpr int kLongestShowing = 60'000;
 
 /// A whole-number attribute, or the fallback, brought within the limits; `least` wins over `most`.
 int readClamped(const XmlNode& xml, std::string_view name, int fallback, int least, int most);

@@ -9,8 +9,6 @@ constexpr float kUnseenScale = 0.0001f;
 constexpr Milliseconds kGrowDelay = 500;
 constexpr Milliseconds kGrowTime = 700;
 constexpr Milliseconds kFlightTime = 700;
-/// Longer than any child would look.
-constexpr int kLongestExposition = 60'000;
 
 }  // namespace
 
@@ -32,7 +30,7 @@ void MemorizePositions::buildGame(const XmlNode& item) {
 void MemorizePositions::dealRound(const XmlNode& puzzle) {
   pItems.clear();
   pShowing = true;
-  pExpositionTime = readClamped(puzzle, "expositiontime", 0, 0, kLongestExposition);
+  pExpositionTime = readClamped(puzzle, "expositiontime", 0, 0, kLongestShowing);
   const auto most = static_cast<int>(std::min(pXMLItems.size(), pPositions.size()));
   const int count = readClamped(puzzle, "numitems", 1, 1, most);
   const auto pictures = th->unsortTable(pXMLItems);

@@ -11,8 +11,6 @@ constexpr Milliseconds kFirstDeparture = 1000;
 constexpr Milliseconds kDepartureInterval = 1500;
 constexpr Milliseconds kTravelTime = 1000;
 constexpr Milliseconds kGatherTime = 700;
-/// Longer than any child would look.
-constexpr int kLongestExposition = 60'000;
 
 }  // namespace
 
@@ -51,7 +49,7 @@ void MemorizeSequence::clearRound(Callback done) {
 void MemorizeSequence::dealRound(const XmlNode& puzzle) {
   pObjects.clear();
   pSolutionObjects.clear();
-  pExpositionTime = readClamped(puzzle, "expositiontime", 0, 0, kLongestExposition);
+  pExpositionTime = readClamped(puzzle, "expositiontime", 0, 0, kLongestShowing);
   const auto pictures = th->unsortTable(pXMLObjects);
   const auto count = static_cast<int>(pictures.size());
   const int length = readClamped(puzzle, "numitems", 1, 1,
