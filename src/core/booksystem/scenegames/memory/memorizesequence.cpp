@@ -32,8 +32,8 @@ void MemorizeSequence::buildGame(const XmlNode& item) {
     button.setPosition(clue->position());
     addPressFeedback(pScope, button, [this] { onTouchClueButton(); });
   }
-  if (XmlNode* front = item.child("frontlayer")) pFrontLayer = addImage(pGameGroup, *front);
-  if (pFrontLayer) pFrontLayer->setPosition(item.child("frontlayer")->position());
+  if (XmlNode* front = item.child("frontlayer"))
+    pFrontLayer = addImage(pGameGroup, *front, front->position());
 }
 
 void MemorizeSequence::clearRound(Callback done) {
