@@ -10,13 +10,14 @@
 #include "core/booksystem/scenegames/matchsymmetricobjects.h"
 #include "core/booksystem/scenegames/maths/couplesandmeasures.h"
 #include "core/booksystem/scenegames/maths/fromlisttocontainers.h"
-#include "core/booksystem/scenegames/memory/repeatsequence.h"
 #include "core/booksystem/scenegames/memory/hideandseek.h"
-#include "core/booksystem/scenegames/memory/memory.h"
 #include "core/booksystem/scenegames/memory/memorizepositions.h"
 #include "core/booksystem/scenegames/memory/memorizesequence.h"
+#include "core/booksystem/scenegames/memory/memory.h"
+#include "core/booksystem/scenegames/memory/repeatsequence.h"
 #include "core/booksystem/scenegames/memory/shoplist.h"
 #include "core/booksystem/scenegames/music/listenandrecognize.h"
+#include "core/booksystem/scenegames/music/pianola.h"
 #include "core/booksystem/scenegames/music/recordinstrument.h"
 #include "core/booksystem/scenegames/music/sortbyvolume.h"
 #include "core/booksystem/scenegames/music/xylophone.h"
@@ -64,6 +65,7 @@ GameModules allGames() {
       {"music.listenandrecognize", make<ListenAndRecognize>},
       {"memory.memory", make<Memory, Memory::Faces::Pictures>},
       {"music.memory", make<Memory, Memory::Faces::WithSounds>},
+      {"music.pianola", make<Pianola>},
       {"music.recordinstrument", make<RecordInstrument>},
       {"music.sortbyvolume", make<SortByVolume>},
       {"music.xylophone", make<Xylophone>},

@@ -154,7 +154,7 @@ bool GameTest::win(const GamePlayer& player) {
   const auto signsOfSolving = [this] {
     return played("completed") + reported(game_events::kRoundSolved);
   };
-  for (int turn = 0; turn < 60 && reported(game_events::kCompleted) == won; ++turn) {
+  for (int turn = 0; turn < player.turns && reported(game_events::kCompleted) == won; ++turn) {
     const int before = signsOfSolving();
     const Moves moves = player.right(board);
     make(moves, player.settling);
@@ -204,7 +204,7 @@ TEST_P(EveryGame, AnswersAWrongMoveAndCanStillBeWon) {
            std::ranges::any_of(GetParam().answer,
                                [this](const auto& sound) { return played(sound); });
   };
-  for (int turn = 0; turn < 30 && !answered(); ++turn) {
+  for (int turn = 0; turn < std::max(30, GetParam().turns) && !answered(); ++turn) {
     const Moves moves = GetParam().wrong(board);
     make(moves, GetParam().settling);
     if (moves.empty()) wait(GetParam().settling);

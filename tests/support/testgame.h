@@ -77,6 +77,8 @@ struct GamePlayer {
   std::string startsWith;
   /// True for a game that cannot be won without wrong guesses, such as one of hidden cards.
   bool guesses = false;
+  /// How many turns a win may take.
+  int turns = 60;
 };
 
 void PrintTo(const GamePlayer& player, std::ostream* out);
