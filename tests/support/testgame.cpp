@@ -23,6 +23,15 @@ std::vector<Seen> arranged(std::vector<Seen> seen, std::optional<Rect> area) {
   return seen;
 }
 
+Rect shownPart(const Image& image) {
+  Rect box = image.box().value_or(Rect{});
+  if (image.mask) {
+    if (const auto fromMask = image.mask->toPicture().inverse())
+      box = box.intersected((*fromMask)(Rect{0, 0, 1, 1}));
+  }
+  return image.toContent()(box);
+}
+
 }  // namespace
 
 int Seen::number() const { return std::stoi(name.substr(name.find_first_of("0123456789"))); }
@@ -34,7 +43,8 @@ std::vector<Seen> Board::pictures(std::string_view path, std::optional<Rect> are
     const std::size_t start = file.rfind('/') + 1;
     const Transform toScreen = image->toContent();
     const bool mirrored = toScreen.xAxis.x * toScreen.yAxis.y < toScreen.xAxis.y * toScreen.yAxis.x;
-    seen.push_back({file.substr(start, file.rfind('.') - start), image->contentBounds(), mirrored});
+    seen.push_back({file.substr(start, file.rfind('.') - start), image->contentBounds(), mirrored,
+                    shownPart(*image)});
   }
   return arranged(seen, area);
 }
