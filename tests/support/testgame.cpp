@@ -23,13 +23,18 @@ std::vector<Seen> arranged(std::vector<Seen> seen, std::optional<Rect> area) {
   return seen;
 }
 
-Rect shownPart(const Image& image) {
-  Rect box = image.box().value_or(Rect{});
-  if (image.mask) {
-    if (const auto fromMask = image.mask->toPicture().inverse())
-      box = box.intersected((*fromMask)(Rect{0, 0, 1, 1}));
-  }
-  return image.toContent()(box);
+Rect partShown(const Image& image) {
+  const Rect part = image.part();
+  const Rect box = image.box().value_or(Rect{});
+  const auto fromMask = image.mask ? image.mask->toPicture().inverse() : std::nullopt;
+  if (!fromMask || box.width() <= 0 || box.height() <= 0) return part;
+  const Rect masked = box.intersected((*fromMask)(Rect{0, 0, 1, 1}));
+  const auto inPicture = [&](Vec2 point) {
+    return part.pointAt({(point.x - box.left) / box.width(), (point.y - box.top) / box.height()});
+  };
+  const Vec2 topLeft = inPicture(masked.topLeft());
+  const Vec2 bottomRight = inPicture({masked.right, masked.bottom});
+  return {topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
 }
 
 }  // namespace
@@ -44,7 +49,7 @@ std::vector<Seen> Board::pictures(std::string_view path, std::optional<Rect> are
     const Transform toScreen = image->toContent();
     const bool mirrored = toScreen.xAxis.x * toScreen.yAxis.y < toScreen.xAxis.y * toScreen.yAxis.x;
     seen.push_back({file.substr(start, file.rfind('.') - start), image->contentBounds(), mirrored,
-                    shownPart(*image)});
+                    partShown(*image)});
   }
   return arranged(seen, area);
 }

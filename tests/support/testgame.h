@@ -16,8 +16,8 @@ struct Seen {
   Rect box;
   /// A picture drawn flipped left to right.
   bool mirrored = false;
-  /// The part of the box that shows through the picture's mask; all of it when it has none.
-  Rect shown = box;
+  /// Which part of the whole picture shows, in shares of it: the part drawn, cut to the mask.
+  Rect part{0, 0, 1, 1};
 
   Vec2 at() const { return box.center(); }
   /// The first number in the name.

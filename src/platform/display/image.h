@@ -37,6 +37,8 @@ class Image : public DisplayObject {
 
   /// Shows another picture, or a part of it given as shares, at the same size.
   void setPicture(std::shared_ptr<Picture> picture, const Rect& part = {0, 0, 1, 1});
+  /// The part of the picture that is shown, in shares.
+  const Rect& part() const { return pPart; }
 
   std::optional<Rect> box() const override { return Rect::around({}, {width, height}); }
 

@@ -46,26 +46,30 @@ void OneByOneSquarePuzzle::dealRound(const XmlNode& puzzle) {
   const Vec2 reference = readPoint(*pImages, "referenceleft", "referencetop");
   round().add<Image>(file, Vec2{referenceSide, referenceSide}, reference);
   addGrid(reference, referenceSide);
-  const float side = pImages->number("imagesize", 0);
-  addGrid(pImages->position(), side);
+  addGrid(boardMiddle(), boardSide());
 
   pCuts.clear();
-  for (const int i : th->unsortedTable(rows * rows))
-    addCut(file, cellOffset(i, rows, side), side / static_cast<float>(rows));
+  for (const int i : th->unsortedTable(rows * rows)) addCut(file, i, rows);
   pHandedOut = 0;
   giveNextPiece();
 }
 
-void OneByOneSquarePuzzle::addCut(const Path& file, Vec2 offset, float side) {
+// Each square draws only its own part of the picture, through a mask that covers just that part:
+// the whole picture under every mask would be slow to draw once a large grid lies on the board.
+void OneByOneSquarePuzzle::addCut(const Path& file, int index, int rows) {
   const XmlNode& start = *pItemXML->child("piecestartposition");
   auto& holder = round().add<Group>();
   holder.setPosition(readPoint(start, "x", "y"));
   holder.rotation = start.number("rotation", 0);
-  auto& picture = holder.add<Image>(file, Vec2{1, 1} * pImages->number("imagesize", 0), -offset);
+  const float share = 1 / static_cast<float>(rows);
+  const float side = boardSide() * share;
+  auto& picture = holder.add<Image>(file, Vec2{side, side});
+  picture.setPicture(picture.picture(),
+                     Rect::at(gridPlace(index, rows, {share, share}), {share, share}));
   picture.setMask(pResourcesPath + pImages->attribute("mask", ""));
   const float maskScale = side / std::max(pImages->number("masksize", 1), 1.f);
-  if (picture.mask) picture.mask = {picture.mask->picture, offset, {maskScale, maskScale}};
-  pCuts.push_back({&picture, &holder, pImages->position() + offset});
+  if (picture.mask) picture.mask->scale = {maskScale, maskScale};
+  pCuts.push_back({&picture, &holder, cellOffset(index, rows, boardSide())});
 }
 
 // A cut becomes a piece only now, so that none can be laid out of its turn.
@@ -82,7 +86,7 @@ void OneByOneSquarePuzzle::giveNextPiece() {
   group.scope().tween(group,
                       {.position = piece.home(), .rotation = lean, .time = 500, .easing = easeOut});
   piece.onMove = [&group] { group.rotation = std::clamp(group.rotation, -kMostLean, kMostLean); };
-  piece.onDrop = [this, &piece, cell = cut.cell] { onDrop(piece, cell); };
+  piece.onDrop = [this, &piece, cell = boardMiddle() + cut.offset] { onDrop(piece, cell); };
 }
 
 void OneByOneSquarePuzzle::onDrop(Piece& piece, Vec2 cell) {
@@ -101,11 +105,15 @@ void OneByOneSquarePuzzle::onDrop(Piece& piece, Vec2 cell) {
 
 void OneByOneSquarePuzzle::playFinalAnimation() {
   for (const Cut& cut : pCuts) cut.holder->visible = &cut == &pCuts.front();
-  const auto [picture, whole, cell] = pCuts.front();
+  // The first square grows into the whole picture, still turning about the middle of its cell.
+  const auto [picture, whole, offset] = pCuts.front();
   picture->mask.reset();
+  picture->setPicture(picture->picture());
+  picture->width = picture->height = boardSide();
+  picture->setPosition(-offset);
   Scope& scope = whole->scope();
   whole->cancelTweens();
-  scope.tween(*whole, {.position = cell - Vec2{20, 10},
+  scope.tween(*whole, {.position = boardMiddle() + offset - Vec2{20, 10},
                        .scale = 1.15f,
                        .rotation = -3,
                        .alpha = 1,

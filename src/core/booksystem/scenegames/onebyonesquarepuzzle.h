@@ -11,17 +11,20 @@ class OneByOneSquarePuzzle final : public RoundGame {
  private:
   /// A square of the picture.
   struct Cut {
-    /// The whole picture, seen through a mask.
+    /// Its part of the picture, seen through the mask.
     Image* picture;
     Group* holder;
-    Vec2 cell;
+    /// From the middle of the board.
+    Vec2 offset;
   };
 
   void buildGame(const XmlNode& item) override;
   void dealRound(const XmlNode& puzzle) override;
-  void addCut(const Path& file, Vec2 offset, float side);
+  void addCut(const Path& file, int index, int rows);
   void giveNextPiece();
   void onDrop(Piece& piece, Vec2 cell);
+  Vec2 boardMiddle() const { return pImages->position(); }
+  float boardSide() const { return pImages->number("imagesize", 0); }
   void playFinalAnimation();
 
   const XmlNode* pImages = nullptr;

@@ -12,31 +12,37 @@ struct Square {
   Seen piece;
   Vec2 cell;
 
-  bool placed() const { return distance(piece.shown.center(), cell) < 5; }
+  bool placed() const { return distance(piece.at(), cell) < 5; }
 };
 
-/// The cell frames of the board, which are larger than those over the small picture.
-std::vector<Seen> boardCells(const Board& board) {
-  auto cells = board.pictures("onebyonesquarepuzzle/cell");
-  if (cells.empty()) return cells;
+/// The cell frames of the board, or over the small picture, which are smaller.
+std::vector<Seen> cells(const Board& board, bool ofBoard) {
+  auto all = board.pictures("onebyonesquarepuzzle/cell");
+  if (all.empty()) return all;
   const float largest =
-      std::ranges::max(cells, {}, [](const Seen& c) { return c.box.width(); }).box.width();
-  std::erase_if(cells, [&](const Seen& cell) { return cell.box.width() < largest * 0.9f; });
-  return cells;
+      std::ranges::max(all, {}, [](const Seen& cell) { return cell.box.width(); }).box.width();
+  std::erase_if(all,
+                [&](const Seen& cell) { return (cell.box.width() > largest * 0.9f) != ofBoard; });
+  return all;
 }
 
-/// Every square in sight: a copy of the picture, as large as the board, of which only one part
-/// shows. That part lies as far from the picture's middle as its cell lies from the board's.
+Rect around(const std::vector<Seen>& seen) {
+  Rect box = seen.at(0).box;
+  for (const Seen& one : seen) box = box.united(one.box);
+  return box;
+}
+
+/// Every square in sight: it shows a part of the picture, whose place on the board is that part's
+/// place in the picture. The small picture, which shows all of it, lies under its own frames.
 std::vector<Square> squares(const Board& board) {
-  const auto cells = boardCells(board);
-  if (cells.empty()) return {};
-  Rect grid = cells.front().box;
-  for (const Seen& cell : cells) grid = grid.united(cell.box);
+  const auto boardCells = cells(board, true);
+  if (boardCells.empty()) return {};
+  const Rect grid = around(boardCells);
+  const Rect reference = around(cells(board, false));
   std::vector<Square> found;
   for (const Seen& piece : board.pictures("onebyonesquarepuzzle/picture")) {
-    if (piece.box.width() < grid.width() * 0.9f) continue;
-    const Vec2 offset = piece.shown.center() - piece.box.center();
-    found.push_back({piece, grid.center() + offset * (grid.width() / piece.box.width())});
+    if (reference.contains(piece.at())) continue;
+    found.push_back({piece, grid.pointAt(piece.part.center())});
   }
   return found;
 }
@@ -45,7 +51,7 @@ std::vector<Square> squares(const Board& board) {
 std::optional<Square> handedOut(const Board& board) {
   const Rect tray = board.picture("onebyonesquarepuzzle/tray").box;
   for (const Square& square : squares(board)) {
-    if (!square.placed() && tray.contains(square.piece.shown.center())) return square;
+    if (!square.placed() && tray.contains(square.piece.at())) return square;
   }
   return std::nullopt;
 }
@@ -53,16 +59,16 @@ std::optional<Square> handedOut(const Board& board) {
 Moves placeOne(const Board& board) {
   const auto square = handedOut(board);
   if (!square) return {};
-  return {{square->piece.shown.center(), square->cell}};
+  return {{square->piece.at(), square->cell}};
 }
 
 /// The square on the tray dropped on the cell farthest from its own.
 Moves misplaceOne(const Board& board) {
   const Square square = handedOut(board).value();
-  const auto cells = boardCells(board);
-  const Seen far = std::ranges::max(
-      cells, {}, [&](const Seen& cell) { return distance(cell.at(), square.cell); });
-  return {{square.piece.shown.center(), far.at()}};
+  const auto all = cells(board, true);
+  const Seen far =
+      std::ranges::max(all, {}, [&](const Seen& cell) { return distance(cell.at(), square.cell); });
+  return {{square.piece.at(), far.at()}};
 }
 
 const GamePlayer kSquarePuzzle = {
@@ -85,10 +91,9 @@ class OneByOneSquarePuzzleRules : public GameTest {
     for (XmlNode* puzzle : item.listed("puzzles", "puzzle")) puzzle->addProperty("rows", rows);
   }
 
-  /// The picture of the round, by the small copy that shows all of it.
+  /// The picture of the round, by its small copy.
   std::string reference() const {
-    const auto all = board.pictures("onebyonesquarepuzzle/picture");
-    return std::ranges::min(all, {}, [](const Seen& picture) { return picture.box.width(); }).name;
+    return board.pictures("onebyonesquarepuzzle/picture", around(cells(board, false))).at(0).name;
   }
 
   void placeAll() {
@@ -109,10 +114,10 @@ TEST_F(OneByOneSquarePuzzleRules, OnlyTheSquareHandedOutCanBeLaidDown) {
   });
   const Square given = handedOut(board).value();
   std::vector<Square> waiting = squares(board);
-  std::erase_if(waiting, [&](const Square& one) { return one.piece.shown == given.piece.shown; });
+  std::erase_if(waiting, [&](const Square& one) { return one.piece.box == given.piece.box; });
   ASSERT_EQ(waiting.size(), 8u);
   // A finger on the pile takes whichever lies on top: try it on every cell that one might need.
-  for (const Square& square : waiting) make({{square.piece.shown.center(), square.cell}});
+  for (const Square& square : waiting) make({{square.piece.at(), square.cell}});
   EXPECT_EQ(placed(), 0);
   EXPECT_EQ(reported("gameOK") + reported("gameKO"), 0);
   EXPECT_TRUE(win(kSquarePuzzle));
@@ -121,13 +126,13 @@ TEST_F(OneByOneSquarePuzzleRules, OnlyTheSquareHandedOutCanBeLaidDown) {
 TEST_F(OneByOneSquarePuzzleRules, ASquareIsRightNearerThanAHundredAndThenStaysPut) {
   begin(kSquarePuzzle, 3);
   const Square square = handedOut(board).value();
-  make({{square.piece.shown.center(), square.cell + Vec2{100, 0}}});
+  make({{square.piece.at(), square.cell + Vec2{100, 0}}});
   EXPECT_EQ(std::tuple(reported("gameKO"), placed()), std::tuple(1, 0));
   EXPECT_EQ(played("snap"), 1);
   EXPECT_EQ(played("gamerepeat"), 1);
   // Back on the tray, whence it can be tried again.
   ASSERT_TRUE(handedOut(board));
-  make({{square.piece.shown.center(), square.cell + Vec2{0, 99}}});
+  make({{square.piece.at(), square.cell + Vec2{0, 99}}});
   EXPECT_EQ(std::tuple(reported("gameOK"), placed()), std::tuple(1, 1));
   EXPECT_EQ(played("gameok"), 1);
   make({{square.cell, square.cell + Vec2{300, 0}}});
@@ -196,8 +201,8 @@ TEST_F(OneByOneSquarePuzzleRules, ASquareHandedOutAskewLeansLittleInTheHand) {
   const Image* picture = *std::ranges::find(pictures, square.piece.box, &Image::contentBounds);
   const Group& held = *picture->parent();
   EXPECT_NEAR(held.rotation, 30, 0.01);
-  press(square.piece.shown.center());
-  moveTo(square.piece.shown.center() + Vec2{-60, 0});
+  press(square.piece.at());
+  moveTo(square.piece.at() + Vec2{-60, 0});
   EXPECT_LE(std::abs(held.rotation), 10);
   release();
   wait(700);
