@@ -115,13 +115,13 @@ void GameTest::playWhile(const std::function<std::optional<Moves>(Board&)>& turn
 }
 
 void GameTest::beginChanged(const std::string& screen, int level,
-                            const std::function<void(XmlNode&)>& change) {
+                            const std::function<void(XmlNode&)>& change, Milliseconds ready) {
   gProgressManager->setDefaultLevel(level);
   open(screen);
   change(*find<GameItem>()->pItemXML);
   gBookManager->gotoScene(gBookManager->pSceneId);
   settle();
-  join(level);
+  join(level, ready);
 }
 
 void setOnPuzzles(XmlNode& item, std::string_view attribute, double value) {

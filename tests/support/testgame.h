@@ -110,7 +110,7 @@ class GameTest : public AppTest {
                  Milliseconds settling = 700);
   /// Begins a game's scene as `begin` does, with its game item changed first.
   void beginChanged(const std::string& screen, int level,
-                    const std::function<void(XmlNode&)>& change);
+                    const std::function<void(XmlNode&)>& change, Milliseconds ready = 1500);
   /// Follows the game in the scene that is open, and answers the level chooser if it is up.
   void join(int level, Milliseconds ready = 1500);
   void make(const Moves& moves, Milliseconds settling = 700);

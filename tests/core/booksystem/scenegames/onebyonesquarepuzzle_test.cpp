@@ -1,6 +1,3 @@
-#include "core/booksystem/bookmanager.h"
-#include "core/booksystem/progressmanager.h"
-#include "core/booksystem/scenegames/gameitem.h"
 #include "support/testgame.h"
 
 namespace {
@@ -78,17 +75,8 @@ INSTANTIATE_TEST_SUITE_P(OneByOneSquarePuzzle, EveryGame, testing::Values(kSquar
 
 class OneByOneSquarePuzzleRules : public GameTest {
  protected:
-  /// Plays the scene at a level, its game item changed first.
   void beginChanged(int level, const std::function<void(XmlNode&)>& change) {
-    open(std::string(kScreen));
-    change(*find<GameItem>()->pItemXML);
-    gBookManager->gotoScene("onebyonesquarepuzzle");
-    settle();
-    join(level);
-  }
-
-  static void withRows(XmlNode& item, int rows) {
-    for (XmlNode* puzzle : item.listed("puzzles", "puzzle")) puzzle->addProperty("rows", rows);
+    GameTest::beginChanged(kSquarePuzzle.screen, level, change);
   }
 
   /// The picture of the round, by its small copy.
@@ -143,7 +131,7 @@ TEST_F(OneByOneSquarePuzzleRules, ASquareIsRightNearerThanAHundredAndThenStaysPu
 TEST_F(OneByOneSquarePuzzleRules, TheLastSquareEndsTheRoundWithoutPraise) {
   for (const int rows : {1, 2}) {
     SCOPED_TRACE(rows);
-    beginChanged(1, [rows](XmlNode& item) { withRows(item, rows); });
+    beginChanged(1, [rows](XmlNode& item) { setOnPuzzles(item, "rows", rows); });
     placeAll();
     EXPECT_EQ(reported("gameOK"), rows * rows - 1);
     EXPECT_EQ(played("gameok"), rows * rows - 1);
@@ -183,7 +171,7 @@ TEST_F(OneByOneSquarePuzzleRules, TwoPicturesAlternateFromTheSecondAcrossNewStar
 TEST_F(OneByOneSquarePuzzleRules, TheGameEndsALittleAfterTheLastSquare) {
   beginChanged(1, [](XmlNode& item) {
     item.addProperty("iterations", 1);
-    withRows(item, 1);
+    setOnPuzzles(item, "rows", 1);
   });
   make(placeOne(board), 0);
   wait(2000);

@@ -1,5 +1,3 @@
-#include "core/booksystem/bookmanager.h"
-#include "core/booksystem/scenegames/gameitem.h"
 #include "support/testgame.h"
 
 namespace {
@@ -54,13 +52,8 @@ INSTANTIATE_TEST_SUITE_P(Silouettes, EveryGame, testing::Values(kSilhouettes), g
 
 class SilouettesRules : public GameTest {
  protected:
-  void beginChanged(int level, const std::function<void(XmlNode&)>& change,
-                    Milliseconds ready = kSilhouettes.ready) {
-    open(std::string(kScreen));
-    change(*find<GameItem>()->pItemXML);
-    gBookManager->gotoScene("silouettes");
-    settle();
-    join(level, ready);
+  void beginChanged(int level, const std::function<void(XmlNode&)>& change) {
+    GameTest::beginChanged(kSilhouettes.screen, level, change, kSilhouettes.ready);
   }
 
   /// A shadow in sight, grown in or not, other than that one.
