@@ -84,13 +84,16 @@ TEST_F(SilouettesRules, NoMoreThingsComeThanThereArePlacesToRest) {
 TEST_F(SilouettesRules, TheRightThingMatchesBeforeItsShadowHasGrown) {
   begin(kSilhouettes, 1);
   const Seen first = shadowShown(board).value();
-  make(matchOne(board), 600);
-  // The next shadow is on its way, and still tiny.
+  make(matchOne(board), 0);
+  // The next shadow has only just come, and is still tiny: its thing is brought at once.
   const Seen coming = shadowBut(first.name);
   ASSERT_LT(coming.box.width(), kGrown);
-  make({{thing(kindOf(coming)).at(), first.at()}});
+  drag(thing(kindOf(coming)).at(), first.at(), 2);
   EXPECT_EQ(reported("gameIterationOK"), 1);
   EXPECT_EQ(reported("gameKO"), 0);
+  // It vanishes with its thing, and does not grow in after all.
+  wait(1900);
+  EXPECT_FALSE(shadowShown(board).has_value());
 }
 
 TEST_F(SilouettesRules, AWrongDropIsAnsweredByWhereItLands) {
