@@ -94,7 +94,7 @@ class OneByOneSquarePuzzleRules : public GameTest {
 };
 
 TEST_F(OneByOneSquarePuzzleRules, OnlyTheSquareHandedOutCanBeLaidDown) {
-  // The squares that wait stand in sight, on the board's own cells, where a finger finds them.
+  // Here the squares that wait stand in sight, beside the board, where a finger finds them.
   beginChanged(2, [](XmlNode& item) {
     XmlNode& start = *item.child("piecestartposition");
     start.addProperty("x", 180);
