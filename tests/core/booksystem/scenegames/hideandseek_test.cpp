@@ -1,4 +1,4 @@
-#include "support/testgame.h"
+#include "support/bookplayers.h"
 
 namespace {
 
@@ -106,3 +106,5 @@ TEST_F(HideAndSeekRules, TapsWhileThePlacesMoveOrAfterAnAnswerDoNothing) {
 }
 
 }  // namespace
+
+GamePlayer hideAndSeekPlayer() { return kHideAndSeek; }

@@ -2,7 +2,7 @@
 #include "core/navigation.h"
 #include "core/scenenames.h"
 #include "platform/audio/audio.h"
-#include "support/testgame.h"
+#include "support/bookplayers.h"
 
 namespace {
 
@@ -182,3 +182,5 @@ TEST_F(ListenAndRecognizeData, WithTwoThingsTheAnswerIsTheSecondOneOnTheSecondPl
 }
 
 }  // namespace
+
+GamePlayer listenAndRecognizePlayer() { return kListenAndRecognize; }

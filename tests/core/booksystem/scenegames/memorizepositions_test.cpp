@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "core/booksystem/scenegames/gameevents.h"
-#include "support/testgame.h"
+#include "support/bookplayers.h"
 
 namespace {
 
@@ -131,3 +131,5 @@ TEST_F(MemorizePositionsRules, ALoneThingHasTheMiddleOfTheRow) {
 }
 
 }  // namespace
+
+GamePlayer memorizePositionsPlayer() { return memorizePositions(); }

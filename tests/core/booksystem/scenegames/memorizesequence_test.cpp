@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "core/booksystem/scenegames/gameevents.h"
-#include "support/testgame.h"
+#include "support/bookplayers.h"
 
 namespace {
 
@@ -195,3 +195,5 @@ TEST_F(MemorizeSequenceRules, TheFrontLayerStaysAboveTheThingsButNotTheOneInHand
 }
 
 }  // namespace
+
+GamePlayer memorizeSequencePlayer() { return memorizeSequence(); }

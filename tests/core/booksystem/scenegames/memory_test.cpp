@@ -2,7 +2,7 @@
 #include <set>
 
 #include "core/booksystem/scenegames/gameitem.h"
-#include "support/testgame.h"
+#include "support/bookplayers.h"
 
 namespace {
 
@@ -369,3 +369,5 @@ TEST_F(CardPairsRules, ACaptionShowsOnlyOnAFaceThatIsUp) {
 }
 
 }  // namespace
+
+GamePlayer cardPairsPlayer(bool music) { return music ? kInstrumentPairs : kToyPairs; }

@@ -4,7 +4,7 @@
 #include "core/booksystem/scenegames/gameitem.h"
 #include "core/booksystem/sceneitems/progressbar.h"
 #include "platform/time/clock.h"
-#include "support/testgame.h"
+#include "support/bookplayers.h"
 
 namespace {
 
@@ -153,3 +153,5 @@ TEST_F(PianolaRules, SongsThatMakeNoSenseNeitherBreakNorRunForEver) {
 }
 
 }  // namespace
+
+GamePlayer pianolaPlayer() { return kPianola; }

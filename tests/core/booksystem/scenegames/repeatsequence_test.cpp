@@ -1,6 +1,6 @@
 #include "core/booksystem/scenegames/gameevents.h"
 #include "core/booksystem/scenegames/gameitem.h"
-#include "support/testgame.h"
+#include "support/bookplayers.h"
 
 namespace {
 
@@ -205,3 +205,5 @@ TEST_F(RepeatSequenceRules, WithTwoKindsOfButtonTheSecondAlwaysStandsFirst) {
 }
 
 }  // namespace
+
+GamePlayer repeatSequencePlayer() { return kRepeatSequence; }

@@ -1,6 +1,6 @@
 #include "core/booksystem/scenegames/gameevents.h"
 #include "core/booksystem/scenegames/gameitem.h"
-#include "support/testgame.h"
+#include "support/bookplayers.h"
 
 namespace {
 
@@ -153,3 +153,5 @@ TEST_F(ShopListRules, AWrongBasketIsShoppedAgainWithoutCountingTheRound) {
 }
 
 }  // namespace
+
+GamePlayer shopListPlayer() { return kShopList; }

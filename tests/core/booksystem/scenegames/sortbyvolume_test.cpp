@@ -4,7 +4,7 @@
 #include "core/navigation.h"
 #include "core/scenenames.h"
 #include "platform/audio/audio.h"
-#include "support/testgame.h"
+#include "support/bookplayers.h"
 
 namespace {
 
@@ -123,3 +123,5 @@ TEST_F(SortByVolumeRules, LeavingGivesTheSharedChannelItsFullVolumeBack) {
 }
 
 }  // namespace
+
+GamePlayer sortByVolumePlayer() { return kSortByVolume; }

@@ -2,7 +2,7 @@
 #include "core/booksystem/progressmanager.h"
 #include "core/booksystem/scenegames/gameitem.h"
 #include "platform/audio/audio.h"
-#include "support/testgame.h"
+#include "support/bookplayers.h"
 
 namespace {
 
@@ -179,3 +179,5 @@ TEST_F(XylophoneRules, WithoutACheckButtonTheLastBarPlaysTheRowBackwardsAndOffer
 }
 
 }  // namespace
+
+GamePlayer xylophonePlayer() { return kXylophone; }
