@@ -82,7 +82,7 @@ TEST_F(RecordInstrument, ARecordingStopsByItselfAfterAMinute) {
   EXPECT_EQ(played("drumsrecord.aif"), 1);
 }
 
-TEST_F(RecordInstrument, ARecordingThatFailsLeavesNothingOldToPlayAndLeavingRemovesIt) {
+TEST_F(RecordInstrument, AMicrophoneThatFailsLeavesNothingOldToPlayAndLeavingRemovesTheRecording) {
   gScenes->define(scenes::kActivities, [] { return std::make_unique<Scene>(); });
   begin();
   tap(button("record"));
@@ -93,10 +93,13 @@ TEST_F(RecordInstrument, ARecordingThatFailsLeavesNothingOldToPlayAndLeavingRemo
   desktop.microphoneHertz = -1;
   tap(button("record"));
   wait(250);
-  EXPECT_FALSE(shows("recording"));
-  tap(button("play"));
+  EXPECT_FALSE(gFiles->exists(kRecording));
+  EXPECT_FALSE(shows("record") || shows("recording") || shows("play"));
+  tap(board.picture("drums/tom").at());
+  EXPECT_EQ(played("drums/tom"), 1);
   EXPECT_EQ(played("drumsrecord.aif"), 1);
 
+  begin();
   desktop.microphoneHertz = 330;
   tap(button("record"));
   wait(500);

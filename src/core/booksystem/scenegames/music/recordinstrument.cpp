@@ -78,7 +78,11 @@ void RecordInstrument::toggleRecording(bool force) {
     // A recording that fails must not leave the one before to be played in its place.
     (void)gFiles->remove(pRecordFileName);
     pRecording = gDesktop->startRecording(pRecordFileName);
-    if (!pRecording) return;
+    if (!pRecording) {
+      // A microphone that is listed but cannot be opened: the pads are all there is.
+      pRecordButton.group->visible = pPlayButton.group->visible = false;
+      return;
+    }
     pIsRecording = true;
     blink(pRecordButton, true);
     pPlayButton.group->visible = false;
