@@ -14,7 +14,7 @@ SortByVolume::SortByVolume()
     : PiecePlacement({.area = kFullArea,
                       .needs = {"sortdirection", "endpositionimage", "originalpositions/position",
                                 "puzzles/puzzle/soundfile"}},
-                     CheckButton::Elastic, kReach) {}
+                     CheckButton::ElasticAtTap, kReach) {}
 
 void SortByVolume::buildGame(const XmlNode& item) {
   PiecePlacement::buildGame(item);
