@@ -11,6 +11,7 @@
 #include "platform/display/stage.h"
 #include "platform/input/accelerometer.h"
 #include "platform/input/input.h"
+#include "platform/physics/physics.h"
 #include "platform/render/screen.h"
 #include "platform/scene/scenemanager.h"
 #include "platform/system/network.h"
@@ -48,6 +49,7 @@ struct Platform::Services {
   Service<Input> input{gInput};
   Service<Accelerometer> accelerometer{gAccelerometer};
   Service<Stage> stage{gStage, screen->viewport().contentSize, screen->viewport().pixelsPerUnit()};
+  Service<Physics> physics{gPhysics};
   Service<SceneManager> scenes{gScenes};
 };
 
@@ -73,6 +75,7 @@ void Platform::step() {
   if (gDesktop) gDesktop->step();
   gClock->fireTimers();
   gTweens->step();
+  gPhysics->step();
   gClock->frames().emit();
   gStage->freeRemoved();
 }
