@@ -28,9 +28,18 @@ Image& addButton(Scope& scope, Group& parent, const Path& file, Vec2 position, C
   return button;
 }
 
+Ticket springFrom(Scope& scope, DisplayObject& object, float scale, Milliseconds time,
+                  Milliseconds delay, Callback onComplete) {
+  object.setScale(scale);
+  return scope.tween(object, {.scale = 1,
+                              .time = time,
+                              .delay = delay,
+                              .easing = easeOutElastic,
+                              .onComplete = std::move(onComplete)});
+}
+
 Ticket popIn(Scope& scope, DisplayObject& object, Milliseconds time, Milliseconds delay) {
-  object.setScale(0.0001f);
-  return scope.tween(object, {.scale = 1, .time = time, .delay = delay, .easing = easeOutElastic});
+  return springFrom(scope, object, 0.0001f, time, delay);
 }
 
 Rectangle& addBackdrop(Group& parent, float opacity) {

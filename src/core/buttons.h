@@ -17,6 +17,9 @@ Ticket addPressFeedback(Scope& scope, DisplayObject& object, Callback onRelease,
 Image& addButton(Scope& scope, Group& parent, const Path& file, Vec2 position, Callback action,
                  Vec2 size = kButtonSize);
 
+/// Sets an object to that scale, and lets it spring back to its full size.
+Ticket springFrom(Scope& scope, DisplayObject& object, float scale, Milliseconds time,
+                  Milliseconds delay = 0, Callback onComplete = {});
 /// Grows an object from next to nothing to its full size, with a spring.
 Ticket popIn(Scope& scope, DisplayObject& object, Milliseconds time, Milliseconds delay = 0);
 

@@ -1,6 +1,6 @@
 #include "core/booksystem/scenegames/simetrycolordots.h"
 
-#include "util/easing.h"
+#include "core/buttons.h"
 
 namespace {
 
@@ -49,9 +49,7 @@ void SimetryColorDots::dealRound(const XmlNode& puzzle) {
   pColors.clear();
   for (int i = 0; i < count; ++i) {
     pWhiteDots.add(right.toParent()(right.child(i).position()));
-    pDots[i]->setScale(kVanished);
-    round().scope().tween(*pDots[i],
-                          {.scale = 1, .time = 500, .delay = 1, .easing = easeOutElastic});
+    springFrom(round().scope(), *pDots[i], kVanished, 500, 1);
   }
   for (XmlNode* color : colors) addToPalette(*color, scale);
 }

@@ -4,8 +4,8 @@
 #include "core/booksystem/sceneitems/buttonitem.h"
 #include "core/booksystem/sceneitems/elasticbuttonitem.h"
 #include "core/booksystem/sceneitems/simpletextitem.h"
+#include "core/buttons.h"
 #include "platform/input/touchtracker.h"
-#include "util/easing.h"
 
 namespace {
 
@@ -132,8 +132,7 @@ void RoundGame::cheer(const std::vector<SimpleTextItem*>& labels) {
     Group& group = label->pDisplayGroup;
     group.scope().after(delay += kCheerInterval, [label, &group] {
       label->setTextColor(kSolvedGreen);
-      group.setScale(0.6f);
-      group.scope().tween(group, {.scale = 1, .time = 1000, .easing = easeOutElastic});
+      springFrom(group.scope(), group, 0.6f, 1000);
       ::burstStars(*group.parent(), {group.x, group.visible ? group.y : 0});
       group.toFront();
     });

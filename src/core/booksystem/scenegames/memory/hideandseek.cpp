@@ -1,5 +1,6 @@
 #include "core/booksystem/scenegames/memory/hideandseek.h"
 
+#include "core/buttons.h"
 #include "platform/system/random.h"
 #include "util/easing.h"
 
@@ -93,8 +94,7 @@ void HideAndSeek::onTapPlace(std::size_t place) {
   pItem->toFront();
   if (place == 0) {
     pItem->alpha = 1;
-    pItem->setScale(0.0001f);
-    round().scope().tween(*pItem, {.scale = 1, .time = kPopIn, .easing = easeOutElastic});
+    popIn(round().scope(), *pItem, kPopIn);
     finishRound();
   } else {
     playSound("wrong");

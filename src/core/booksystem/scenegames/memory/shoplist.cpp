@@ -3,6 +3,8 @@
 #include <numeric>
 
 #include "core/booksystem/sceneitems/simpletextitem.h"
+#include "core/buttons.h"
+#include "core/designarea.h"
 #include "platform/display/shape.h"
 #include "util/easing.h"
 
@@ -14,7 +16,6 @@ constexpr Milliseconds kIntoBasket = 500;
 constexpr Milliseconds kBackToShelf = 200;
 constexpr Milliseconds kFade = 300;
 constexpr float kCurtainOpacity = 0.85f;
-constexpr Vec2 kMiddle = {666, 480};
 
 }  // namespace
 
@@ -100,7 +101,7 @@ void ShopList::dealRound(const XmlNode& puzzle) {
 
   // Over the check button too, which stands in front of the round.
   pUserList.remove();
-  Group& list = addCentredGroup(pGameGroup, kMiddle);
+  Group& list = addCentredGroup(pGameGroup, kDesignCenter);
   pUserList = list;
   list.add<Rectangle>(Rect::around({}, {1332, 960}), kBlack.withAlpha(kCurtainOpacity))
       .swallowInput();
@@ -127,7 +128,8 @@ void ShopList::buy(Piece& copy, std::size_t object) {
   playSound("snap");
   Entry& entry = pTotalList[object];
   entry.number->changeText(std::to_string(++entry.count));
-  pop(*entry.group, 0.3f, 700);
+  entry.group->cancelTweens();
+  springFrom(entry.group->scope(), *entry.group, 0.3f, 700);
 }
 
 void ShopList::checkResult() {
@@ -139,15 +141,10 @@ void ShopList::checkResult() {
   Group& mark = right ? *pOK : *pKO;
   mark.visible = true;
   mark.toFront();
-  pop(mark, 0.0001f, 1000);
+  mark.cancelTweens();
+  popIn(mark.scope(), mark, 1000);
   if (right) return finishRound();
   playSound("wrong");
   reject(TryAgain::Soon);
   dealAgain();
-}
-
-void ShopList::pop(DisplayObject& object, float from, Milliseconds time) {
-  object.cancelTweens();
-  object.setScale(from);
-  object.scope().tween(object, {.scale = 1, .time = time, .easing = easeOutElastic});
 }

@@ -26,7 +26,6 @@ class ShopList final : public RoundGame {
   Group& addMark(Group& parent, const char* name) const;
   void buy(Piece& copy, std::size_t object);
   void checkResult();
-  static void pop(DisplayObject& object, float from, Milliseconds time);
 
   std::vector<XmlNode*> pXMLObjects;
   std::vector<Vec2> pPositions;

@@ -6,6 +6,8 @@
 #include "core/booksystem/scenegames/framework/playcurtain.h"
 #include "core/booksystem/sceneitems/progressbar.h"
 #include "core/booksystem/soundmanager.h"
+#include "core/buttons.h"
+#include "core/designarea.h"
 #include "platform/display/text.h"
 #include "platform/system/jsontable.h"
 #include "platform/system/trace.h"
@@ -24,7 +26,6 @@ constexpr float kEndsAfter = 300;
 constexpr float kPassMark = 0.7f;
 /// Autoplay never stands still, whatever a puzzle says.
 constexpr float kSlowestTempo = 0.5f;
-constexpr Vec2 kMiddle = {666, 480};
 /// In beats; a longer one is taken for a slip in the song file.
 constexpr float kLongestNote = 16;
 
@@ -179,8 +180,7 @@ void Pianola::onTouchKey(int key, Image& picture) {
   if (pGameFinished) return;
   gSoundManager->stopVoiceOff();
   picture.cancelTweens();
-  picture.setScale(0.7f);
-  pScope.tween(picture, {.scale = 1, .time = 700, .easing = easeOutElastic});
+  springFrom(pScope, picture, 0.7f, 700);
   // Judged where the notes stand at the press, before the next one is brought to the mark.
   const auto current = getCurrentNote();
   if (!pAutoplay) {
@@ -196,8 +196,7 @@ void Pianola::onTouchKey(int key, Image& picture) {
   }
   auto [note, d] = *current;
   note->picture->cancelTweens();
-  note->picture->setScale(0.2f);
-  pNotes->scope().tween(*note->picture, {.scale = 1, .time = 700, .easing = easeOutElastic});
+  springFrom(pNotes->scope(), *note->picture, 0.2f, 700);
   note->played = true;
   if (note->key != key) return playSound("wrong");
   if (pKeySounds[key - 1]) gAudio->play(pKeySounds[key - 1]);
@@ -238,10 +237,9 @@ void Pianola::showFinalMessage() {
                        .size = style ? style->number("fontsize", 72) : 72,
                        .color = hex2rgb(style ? style->attribute("color", "") : ""),
                        .align = Align::Center};
-  Text& message = pGameGroup.add<Text>("Score: " + std::to_string(score), font, kMiddle);
-  message.setScale(0.0001f);
+  Text& message = pGameGroup.add<Text>("Score: " + std::to_string(score), font, kDesignCenter);
   Scope& scope = message.scope();
-  scope.tween(message, {.scale = 1, .time = 1000, .easing = easeOutElastic});
+  popIn(scope, message, 1000);
   scope.tween(message, {.scale = 0.0001f, .time = 500, .delay = 4000, .onComplete = [&message] {
                           message.remove();
                         }});

@@ -7,7 +7,6 @@
 #include "platform/input/input.h"
 #include "platform/system/device.h"
 #include "platform/system/files.h"
-#include "util/easing.h"
 
 namespace {
 
@@ -45,8 +44,7 @@ void RecordInstrument::addKey(const XmlNode& key) {
   pScope.listen(picture.touches(), [this, &picture, index](const Touch& touch) {
     if (!touch.began()) return true;
     picture.cancelTweens();
-    picture.setScale(kStruckScale);
-    pScope.tween(picture, {.scale = 1, .time = kSpring, .easing = easeOutElastic});
+    springFrom(pScope, picture, kStruckScale, kSpring);
     if (pKeySounds[index]) gAudio->play(pKeySounds[index]);
     gSoundManager->stopVoiceOff();
     return true;

@@ -1,12 +1,9 @@
 #include "core/booksystem/scenegames/music/xylophone.h"
 
-#include <fmt/format.h>
-
 #include <numeric>
 
 #include "core/booksystem/soundmanager.h"
-#include "platform/system/random.h"
-#include "util/easing.h"
+#include "core/buttons.h"
 
 namespace {
 
@@ -17,7 +14,6 @@ constexpr float kStruckScale = 0.7f;
 /// After a failed check, until the "wrong" sound: long enough to hear a full row, or a moment.
 constexpr Milliseconds kAfterRow = 2500;
 constexpr Milliseconds kAfterNothing = 100;
-constexpr Milliseconds kUntilVoice = 500;
 
 }  // namespace
 
@@ -87,6 +83,7 @@ void Xylophone::onAllPlaced() {
 void Xylophone::checkResult() {
   if (pLocked) return;
   pTimer.cancel();
+  pTryAgain.cancel();
   std::vector<bool> wrong(pPuzzlePieces.size());
   bool complete = true;
   for (std::size_t i = 0; i < wrong.size(); ++i) {
@@ -109,9 +106,7 @@ void Xylophone::checkResult() {
   gSoundManager->stopVoiceOff();
   pTimer = pPlayScope.after(complete ? kAfterRow : kAfterNothing, [this] {
     playSound("wrong");
-    pTimer = pPlayScope.after(kUntilVoice, [] {
-      gSoundManager->directPlayVoiceOff(fmt::format("gamerepeat{}.mp3", gRandom->upTo(4)));
-    });
+    tryAgain(TryAgain::Soon);
   });
 }
 
@@ -126,15 +121,11 @@ void Xylophone::playRow(const std::vector<std::size_t>& order, const std::vector
     // Each step is a tween of the bar's own, so that a finger that takes it ends them all.
     bar.pDisplayGroup.scope().tween(
         group, {.time = 0, .delay = turn, .onComplete = [this, index, &bar, goesHome] {
-                  Group& struck = bar.pDisplayGroup;
-                  struck.setScale(kStruckScale);
                   sound(index);
-                  bar.pDisplayGroup.scope().tween(struck, {.scale = 1,
-                                                           .time = kSpring,
-                                                           .easing = easeOutElastic,
-                                                           .onComplete = [&bar, goesHome] {
-                                                             if (goesHome) bar.returnHome();
-                                                           }});
+                  springFrom(bar.pDisplayGroup.scope(), bar.pDisplayGroup, kStruckScale, kSpring, 0,
+                             [&bar, goesHome] {
+                               if (goesHome) bar.returnHome();
+                             });
                 }});
     turn += kNoteGap;
   }
