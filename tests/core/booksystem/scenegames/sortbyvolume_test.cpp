@@ -54,7 +54,7 @@ class SortByVolumeRules : public GameTest {
 };
 
 TEST_F(SortByVolumeRules, EachPieceSoundsALittleQuieterThanTheOneBefore) {
-  beginChanged("music/gamescene4", 2, [](XmlNode& item) {
+  beginChanged("music/gamescene4", 3, [](XmlNode& item) {
     for (XmlNode* puzzle : item.listed("puzzles", "puzzle"))
       puzzle->addProperty("volumestep", 0.25);
   });
