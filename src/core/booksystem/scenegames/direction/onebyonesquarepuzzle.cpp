@@ -1,4 +1,4 @@
-#include "core/booksystem/scenegames/onebyonesquarepuzzle.h"
+#include "core/booksystem/scenegames/direction/onebyonesquarepuzzle.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "core/booksystem/scenegames/sameobjectsincontainers.h"
+#include "core/booksystem/scenegames/maths/sameobjectsincontainers.h"
 
 #include <ranges>
 

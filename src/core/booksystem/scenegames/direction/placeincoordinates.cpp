@@ -1,4 +1,4 @@
-#include "core/booksystem/scenegames/placeincoordinates.h"
+#include "core/booksystem/scenegames/direction/placeincoordinates.h"
 
 #include "platform/display/image.h"
 #include "platform/display/shape.h"

@@ -1,4 +1,4 @@
-#include "core/booksystem/scenegames/simetrycolordots.h"
+#include "core/booksystem/scenegames/direction/simetrycolordots.h"
 
 #include "core/buttons.h"
 

@@ -1,4 +1,4 @@
-#include "core/booksystem/scenegames/matchsymmetricobjects.h"
+#include "core/booksystem/scenegames/direction/matchsymmetricobjects.h"
 
 #include <fmt/core.h>
 

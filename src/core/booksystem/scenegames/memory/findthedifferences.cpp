@@ -1,4 +1,4 @@
-#include "core/booksystem/scenegames/findthedifferences.h"
+#include "core/booksystem/scenegames/memory/findthedifferences.h"
 
 #include "core/booksystem/soundmanager.h"
 #include "core/buttons.h"

@@ -1,4 +1,4 @@
-#include "core/booksystem/scenegames/silouettes.h"
+#include "core/booksystem/scenegames/direction/silouettes.h"
 
 #include "platform/display/image.h"
 #include "util/easing.h"

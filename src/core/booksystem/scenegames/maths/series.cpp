@@ -1,4 +1,4 @@
-#include "core/booksystem/scenegames/series.h"
+#include "core/booksystem/scenegames/maths/series.h"
 
 #include "util/easing.h"
 

@@ -1,4 +1,4 @@
-#include "core/booksystem/scenegames/domino.h"
+#include "core/booksystem/scenegames/maths/domino.h"
 
 #include "platform/system/trace.h"
 #include "util/easing.h"
