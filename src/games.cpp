@@ -6,6 +6,7 @@
 #include "core/booksystem/scenegames/countitemsanddragnumber.h"
 #include "core/booksystem/scenegames/direction/fillthegaps.h"
 #include "core/booksystem/scenegames/direction/matchsymmetricobjects.h"
+#include "core/booksystem/scenegames/direction/moles.h"
 #include "core/booksystem/scenegames/direction/onebyonesquarepuzzle.h"
 #include "core/booksystem/scenegames/direction/placeincoordinates.h"
 #include "core/booksystem/scenegames/direction/silouettes.h"
@@ -51,6 +52,7 @@ GameModules allGames() {
       {"additionwithimages", make<OperationWithImages, Operation::Addition>},
       {"countitemsanddragnumber", make<CountItemsAndDragNumber>},
       {"direction.fillthegaps", make<FillTheGaps>},
+      {"direction.moles", make<Moles>},
       {"domino", make<Domino>},
       {"findthedifferences", make<FindTheDifferences>},
       {"matchsymmetricobjects", make<MatchSymmetricObjects>},

@@ -15,6 +15,8 @@
 namespace {
 
 constexpr Milliseconds kTryAgainDelay = 500;
+/// How long a won arcade game shows its score before it is reported.
+constexpr Milliseconds kGameOverShown = 5000;
 
 bool has(const XmlNode& node, std::string_view path) {
   const std::size_t slash = path.find('/');
@@ -112,6 +114,18 @@ void Game::tryAgain(TryAgain when) {
     pVoiceChannel = gAudio->play(loadSound(SoundManager::speechFile(tryAgainLine(2))), {}, pScope,
                                  [this](const SoundEnd&) { pVoiceChannel = 0; });
   }
+}
+
+void Game::gameOver(int level, int score, const GameOverRule& rule) {
+  if (level > 1) {
+    pPlayScope.after(kGameOverShown, [this, score] { reportCompleted(score); });
+    return;
+  }
+  pPlayScope.after(rule.voice, [] { gSoundManager->directPlayVoiceOff("gamebetter.mp3"); });
+  pPlayScope.after(rule.restart, [this, music = rule.restartsMusic] {
+    if (music) gSoundManager->playMusic("gamemusic");
+    startGame();
+  });
 }
 
 Group& Game::addImage(Group& parent, XmlNode& image, Vec2 position) const {

@@ -20,6 +20,15 @@ enum class TryAgain {
   Soon,
 };
 
+/// How a game that keeps lives ends when the last one is lost. Lost beyond the first level it is
+/// won, and reported a while later; lost in the first, the child is cheered on and it begins anew.
+struct GameOverRule {
+  Milliseconds voice = 3000;
+  Milliseconds restart = 6000;
+  /// Whether the new game brings the book's music back.
+  bool restartsMusic = true;
+};
+
 /// What every game shares: its start, its board, its sounds and its ways to answer the child.
 /// Most games derive from `RoundGame`.
 class Game : public GameItem {
@@ -47,6 +56,9 @@ class Game : public GameItem {
   void reject(TryAgain when);
   /// Asks the child to try again, for a game that does not report wrong moves.
   void tryAgain(TryAgain when);
+
+  /// Ends a game with lives by the rule, at the level that was reached.
+  void gameOver(int level, int score, const GameOverRule& rule);
 
   /// Builds an image element, or a simple text element that then shows `text`.
   Group& addImage(Group& parent, XmlNode& image, Vec2 position = {}) const;
