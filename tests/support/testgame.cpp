@@ -316,9 +316,7 @@ std::vector<Damage> damagesFor(XmlNode& item) {
 
 }  // namespace
 
-TEST_P(EveryGame, SurvivesBadItemData) {
-  begin(GetParam(), 3);
-  const Moves moves = GetParam().right(board);
+void GameTest::survivesBadItemData(const Moves& moves, int level) {
   const auto item = find<GameItem>()->pItemXML;
   find<GameItem>()->destroy();
   for (const Damage& damage : damagesFor(*item)) {
@@ -326,12 +324,17 @@ TEST_P(EveryGame, SurvivesBadItemData) {
     forEachElement(layerXML->addChild(item->clone()), damage);
     auto& layer = gScenes->scene()->pDisplayGroup.attach<SceneLayer>();
     layer.build(*layerXML, gBookManager->pResourcesPath);
-    if (auto* game = find<GameItem>()) game->startGame(3);
-    if (gScenes->overlay()) tap(*image("level3.png"));
+    if (auto* game = find<GameItem>()) game->startGame(level);
+    if (gScenes->overlay()) tap(*image(fmt::format("level{}.png", level)));
     wait(400);
     for (const auto& [from, to] : moves) drag(from, to.value_or(from), 2);
     wait(400);
     layer.destroy();
   }
   badResources.clear();
+}
+
+TEST_P(EveryGame, SurvivesBadItemData) {
+  begin(GetParam(), 3);
+  survivesBadItemData(GetParam().right(board), 3);
 }

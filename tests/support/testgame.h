@@ -118,6 +118,9 @@ class GameTest : public AppTest {
   /// answers; `check` may look further after each.
   void expectAnswers(std::span<const Drop> drops, const std::function<Vec2(bool right)>& pieceAt,
                      const std::function<void(const Drop&)>& check = {});
+  /// Builds the game item of the scene that is open again and again, each time with another part
+  /// of it taken out or made absurd, starts it and makes the moves.
+  void survivesBadItemData(const Moves& moves, int level);
   /// Plays right moves until the game reports that it is won. False when it never does.
   bool win(const GamePlayer& player);
   /// How often the game has reported that event since `join`.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/booksystem/scenegames/framework/dealing.h"
 #include "core/booksystem/sceneitems/animationitem.h"
 #include "core/booksystem/soundmanager.h"
 #include "platform/display/sprite.h"
@@ -17,9 +18,10 @@ constexpr float kHoleOffset = 70;
 /// Moles fall from above the board.
 constexpr float kSkyY = -200;
 constexpr Milliseconds kDropTime = 1000;
+constexpr int kMostPoints = 1000;
 
 Milliseconds drawTime(Milliseconds least, Milliseconds most) {
-  return least + gRandom->upTo(std::max<Milliseconds>(most - least, 1));
+  return least + gRandom->upTo(std::max(static_cast<int>(most - least), 1));
 }
 
 }  // namespace
@@ -49,12 +51,13 @@ void Moles::clearBoard() {
 }
 
 void Moles::setUpLevel(const XmlNode& level) {
-  pAttack = {static_cast<Milliseconds>(level.number("minattacktime", 0)),
-             static_cast<Milliseconds>(level.number("maxattacktime", 0))};
-  pExposed = {static_cast<Milliseconds>(level.number("minexposedtime", 0)),
-              static_cast<Milliseconds>(level.number("maxexposedtime", 0))};
-  pMaxMoles = std::min<std::size_t>(std::max(0.f, level.number("maxmoles", 1)), pPositions.size());
-  pScoreTarget += static_cast<int>(level.number("molestocomplete", 1));
+  const auto time = [&](std::string_view name) {
+    return Milliseconds(readClamped(level, name, 0, 0, kLongestShowing));
+  };
+  pAttack = {time("minattacktime"), time("maxattacktime")};
+  pExposed = {time("minexposedtime"), time("maxexposedtime")};
+  pMaxMoles = readClamped(level, "maxmoles", 1, 0, static_cast<int>(pPositions.size()));
+  pScoreTarget += readClamped(level, "molestocomplete", 1, 1, kMostPoints);
   while (pMoles.size() < pMaxMoles) addMole();
 }
 
@@ -133,8 +136,8 @@ bool Moles::onMoleTouch(const Touch& touch, Mole& mole) {
 
 Moles::Hole* Moles::giveFreePosition() {
   if (pPositions.empty()) return nullptr;
-  for (const int number : th->unsortedTable(static_cast<int>(pPositions.size()))) {
-    if (pPositions[number - 1].free) return &pPositions[number - 1];
+  for (const int i : th->unsortedTable(static_cast<int>(pPositions.size()))) {
+    if (pPositions[i].free) return &pPositions[i];
   }
   return nullptr;
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/booksystem/scenegames/framework/dealing.h"
 #include "core/booksystem/scenegames/framework/playcurtain.h"
 #include "core/booksystem/sceneitems/simpletextitem.h"
 #include "core/booksystem/scenelayer.h"
@@ -17,6 +18,8 @@ namespace {
 
 constexpr Milliseconds kFirstLevelDelay = 1000;
 constexpr float kLifeSpacing = 60;
+/// As many as a panel has room for.
+constexpr int kMostLives = 9;
 constexpr float kScorePopScale = 0.5f;
 
 }  // namespace
@@ -34,7 +37,7 @@ ArcadeGame::ArcadeGame(ArcadeRules rules, GameOptions options)
 
 void ArcadeGame::buildGame(const XmlNode& item) {
   pLevels = item.child("levels")->children("level");
-  pLivesPerGame = std::max(1, static_cast<int>(item.child("levels")->number("lives", 1)));
+  pLivesPerGame = readClamped(*item.child("levels"), "lives", 1, 1, kMostLives);
   buildScenery(item);
 
   SceneLayer& panel = pGameGroup.attach<SceneLayer>();
