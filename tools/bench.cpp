@@ -8,6 +8,7 @@
 #include <ctime>
 #include <fstream>
 
+#include "core/scenenames.h"
 #include "platform/display/emitter.h"
 #include "platform/display/picture.h"
 #include "platform/display/shape.h"
@@ -104,6 +105,67 @@ void measureScreen(const std::string& screen, std::size_t nameWidth) {
   requireResources(driver);
 }
 
+/// Starts a game again once it has been won, from the overlay's middle level or play button.
+void replayWhenWon(Driver& driver) {
+  if (gScenes->overlayName() != scenes::kGameCompleted || gScenes->inTransition()) return;
+  for (const char* button : {"level2", "playbutton"}) {
+    if (const Image* image = driver.image(button)) return driver.tap(*image);
+  }
+}
+
+/// A child at play: a finger that taps, sweeps and holds anywhere but on the way out at the top
+/// right, and a device that is tilted now and then.
+void playAtRandom(Driver& driver, int frame) {
+  constexpr int kFramesToAnAct = 12;
+  const Rect area = gStage->contentArea();
+  const auto anyPoint = [&] {
+    const Vec2 point = area.pointAt({gRandom->fraction(), gRandom->fraction()});
+    return point.x > area.pointAt({0.8f, 0}).x && point.y < area.pointAt({0, 0.25f}).y
+               ? area.center()
+               : point;
+  };
+  const int act = frame % kFramesToAnAct;
+  if (act == 0) {
+    if (tapIntoPlay(driver)) return;
+    replayWhenWon(driver);
+    driver.press(anyPoint());
+    driver.tilt(gRandom->fraction() - 0.5f, gRandom->fraction() - 0.5f);
+  } else if (act < kFramesToAnAct - 2) {
+    driver.moveTo(anyPoint());
+  } else if (act == kFramesToAnAct - 2) {
+    driver.release();
+  }
+}
+
+/// Plays a screen for minutes on end: the busiest steps, the frames, and whether memory grows.
+void measureLongPlay(const std::string& screen, std::size_t nameWidth, int minutes) {
+  Driver driver({.decodeAhead = true});
+  driver.launch();
+  warmUp();
+  driver.open(screen);
+  const std::string scene = gScenes->sceneName();
+  goIntoPlay(driver, screen);
+  std::vector<Milliseconds> steps;
+  std::vector<Milliseconds> draws;
+  double afterAMinute = 0;
+  const int frames = minutes * 60 * kStepsPerSecond;
+  int frame = 0;
+  for (; frame < frames && gScenes->sceneName() == scene; ++frame) {
+    playAtRandom(driver, frame);
+    steps.push_back(timeOf([&] { driver.step(); }));
+    bool drew = false;
+    const Milliseconds draw = timeOf([&] { drew = gScreen->present(); });
+    if (drew) draws.push_back(draw);
+    if (frame == 60 * kStepsPerSecond) afterAMinute = residentMegabytes();
+  }
+  std::ranges::sort(steps);
+  fmt::print("{:{}} {:5.1f} | {:6.2f} {:6.2f} {:6.2f} | {} | {:5.0f} {:5.0f}\n", screen, nameWidth,
+             frame / (60.0 * kStepsPerSecond), steps[steps.size() / 2],
+             steps[steps.size() * 999 / 1000], steps.back(), spread(draws), afterAMinute,
+             residentMegabytes());
+  requireResources(driver);
+}
+
 /// Colours that differ from pixel to pixel. One that is not opaque fades in and out in bands.
 std::shared_ptr<Picture> pattern(int width, int height, bool opaque) {
   Bitmap pixels = Bitmap::filled(width, height, kTransparent);
@@ -192,6 +254,19 @@ void printHeading(std::size_t nameWidth) {
   fmt::print("{:{}} {:>6} {:>5} | {} | {}\n", "screen", nameWidth, "build", "MB", columns, columns);
 }
 
+bool measurePlay(const std::string& pattern, int minutes) {
+  const auto screens = screensMatching(pattern);
+  std::size_t width = 36;
+  for (const std::string& screen : screens) width = std::max(width, screen.size());
+  fmt::print("{:{}} {:>5} | {:>6} {:>6} {:>6} | {:>6} {:>6} | {:>5} {:>5}\n", "Played at random",
+             width, "min", "step", "99.9%", "max", "draw", "99%", "MB 1", "MB end");
+  std::vector<Task> tasks;
+  for (const std::string& screen : screens) {
+    tasks.push_back({screen, [=] { measureLongPlay(screen, width, minutes); }});
+  }
+  return runApart(tasks, 1);
+}
+
 bool measure(const std::string& pattern) {
   const std::string kFixedLoads = "reference";
   const auto screens =
@@ -214,9 +289,13 @@ bool measure(const std::string& pattern) {
 
 int main(int argc, char** argv) {
   std::string pattern;
+  int minutes = 0;
   CLI::App parser("Measures every screen.", "bench");
   parser.add_option("pattern", pattern,
                     "Only screens that this expression matches; 'reference' for the fixed loads");
+  parser.add_option("--play", minutes,
+                    "Plays each screen at random for that many minutes of its own time instead");
   CLI11_PARSE(parser, argc, argv);
-  return exitStatusOf([&] { return measure(pattern); });
+  return exitStatusOf(
+      [&] { return minutes > 0 ? measurePlay(pattern, minutes) : measure(pattern); });
 }
