@@ -59,7 +59,8 @@ void ArcadeGame::play() {
   pScore = 0;
   pScoreItem->changeText("0");
   pArcadeLevel = 0;
-  pLevel = 0;
+  // No level is under way until the play button is released.
+  pLevel.reset();
   pScoreTarget = 0;
   pCurtain->raise([this] { pPlayScope.after(kFirstLevelDelay, [this] { nextLevel(); }); });
 }
