@@ -3,6 +3,7 @@
 #include "core/booksystem/scenegames/abacus.h"
 #include "core/booksystem/scenegames/additionanditemscount.h"
 #include "core/booksystem/scenegames/additionpuzzle.h"
+#include "core/booksystem/scenegames/arcade/crosstheriver.h"
 #include "core/booksystem/scenegames/countitemsanddragnumber.h"
 #include "core/booksystem/scenegames/direction/fillthegaps.h"
 #include "core/booksystem/scenegames/direction/matchsymmetricobjects.h"
@@ -50,6 +51,7 @@ GameModules allGames() {
       {"additionanditemscount", make<AdditionAndItemsCount>},
       {"additionpuzzle", make<AdditionPuzzle>},
       {"additionwithimages", make<OperationWithImages, Operation::Addition>},
+      {"arcade.crosstheriver", make<CrossTheRiver>},
       {"countitemsanddragnumber", make<CountItemsAndDragNumber>},
       {"direction.fillthegaps", make<FillTheGaps>},
       {"direction.moles", make<Moles>},
