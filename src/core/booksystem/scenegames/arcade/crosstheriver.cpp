@@ -28,10 +28,13 @@ constexpr Milliseconds kLevelPause = 2000;
 constexpr double kFramesPerSecond = 12;
 /// More than fit on the bank.
 constexpr int kMostJumpers = 12;
+constexpr int kMostPoints = 1000;
+/// Beyond any speed or time that can be played.
+constexpr float kWidestDraw = 1e6f;
 
 /// A whole number from 1 to the span, or 1 when the span is empty.
 float drawUpTo(float span) {
-  return static_cast<float>(gRandom->upTo(std::max(1, static_cast<int>(span))));
+  return static_cast<float>(gRandom->upTo(static_cast<int>(std::clamp(span, 1.f, kWidestDraw))));
 }
 
 }  // namespace
@@ -80,15 +83,18 @@ void CrossTheRiver::clearBoard() {
 }
 
 void CrossTheRiver::setUpLevel(const XmlNode& level) {
+  const auto time = [&](std::string_view name) {
+    return Milliseconds(readClamped(level, name, 0, 0, kLongestShowing));
+  };
   pSettings = {
-      .minCreationTime = level.number("mincreationtime", 0),
-      .maxCreationTime = level.number("maxcreationtime", 0),
+      .minCreationTime = time("mincreationtime"),
+      .maxCreationTime = time("maxcreationtime"),
       .maxJumpers = static_cast<std::size_t>(readClamped(level, "maxjumpers", 1, 0, kMostJumpers)),
       .minSpeed = level.number("minspeed", 0),
       .maxSpeed = level.number("maxspeed", 0),
       .gravity = level.number("gravity", 0),
       .jumpForce = level.number("jumpforce", 0)};
-  pScoreTarget = static_cast<int>(level.number("jumperstocomplete", 1));
+  pScoreTarget = readClamped(level, "jumperstocomplete", 1, 1, kMostPoints);
   scheduleCreation(kLevelPause);
 }
 
@@ -98,7 +104,7 @@ void CrossTheRiver::scheduleCreation(Milliseconds extra) {
   pCreation.cancel();
   const Milliseconds wait =
       pSettings.minCreationTime + drawUpTo(pSettings.maxCreationTime - pSettings.minCreationTime);
-  // Never at once, whatever the item says, so that a chain of attempts cannot run away.
+  // Never at once, so that a chain of attempts cannot run away.
   pCreation = pPlayScope.after(std::max(extra + wait, 1.0), [this] { tryToCreateJumper(); });
 }
 
