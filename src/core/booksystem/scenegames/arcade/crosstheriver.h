@@ -14,6 +14,12 @@ class DragHint;
 ///
 /// The motion is the game's own, a frame at a time: speeds are in units per frame, gravity in
 /// units per frame per frame, and a jumper's position is where its feet are.
+///
+/// Besides the frame's parts, the item has `jumpers` with the course (`ground`, `creationx`, the
+/// take-off point `trampoline`, the river's `leftbound` and `rightbound`, and `destroyx`) and a
+/// `jumper` picture each, which may be a `sheet` of `walk` frames and then `leap` frames; the
+/// `platform`; and levels with their creation times, `maxjumpers`, speeds, `gravity`, `jumpforce`
+/// and the total score `jumperstocomplete`.
 class CrossTheRiver final : public ArcadeGame {
  public:
   CrossTheRiver();
