@@ -98,7 +98,13 @@ void CrossTheRiver::setUpLevel(const XmlNode& level) {
   scheduleCreation(kLevelPause);
 }
 
-void CrossTheRiver::stopPlay() { releaseDrag(); }
+void CrossTheRiver::stopPlay() {
+  releaseDrag();
+  // The kids stay where they are until the next game, and stop walking on the spot.
+  for (const Jumper& jumper : pJumpers) {
+    if (auto* sprite = dynamic_cast<Sprite*>(jumper.picture.get())) sprite->pause();
+  }
+}
 
 void CrossTheRiver::scheduleCreation(Milliseconds extra) {
   pCreation.cancel();
