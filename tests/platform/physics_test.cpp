@@ -69,6 +69,23 @@ TEST_F(World, MovingAStaticBodyPushesAndMovingTheCameraMovesNothing) {
   EXPECT_NEAR(pusher.object()->x, 600, 0.01);
 }
 
+TEST_F(World, APlacedBodyJumpsThereAndSweepsNothingAway) {
+  Body& box = addBox({600, 570}, {60, 60});
+  Body& ball = addBox({700, 570}, {40, 40});
+  wait(500);
+  for (const BodyType type : {BodyType::Static, BodyType::Dynamic}) {
+    ball.setType(type);
+    ball.place({300, 500}, 30);
+    step();
+    EXPECT_NEAR(box.object()->x, 600, 0.5);
+    EXPECT_NEAR(ball.object()->x, 300, 0.5);
+    EXPECT_NEAR(ball.object()->rotation, 30, 0.5);
+    ball.place({700, 570});
+    step();
+    EXPECT_NEAR(box.object()->x, 600, 0.5);
+  }
+}
+
 TEST_F(World, APausedWorldStandsStillAndStartingAgainResumesIt) {
   Body& box = addBox({600, 300}, {60, 60});
   wait(200);

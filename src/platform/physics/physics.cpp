@@ -171,6 +171,15 @@ void Body::setType(BodyType type) {
   pBody->SetBullet(type == BodyType::Dynamic);
 }
 
+void Body::place(Vec2 position, float rotation) {
+  pObject->setPosition(position);
+  pObject->rotation = rotation;
+  pPlace = position;
+  pRotation = rotation;
+  pBody->SetTransform(toWorld(position), toRadians(rotation));
+  stop();
+}
+
 void Body::applyImpulse(Vec2 impulse, Vec2 at) {
   pBody->ApplyLinearImpulse({impulse.x, impulse.y}, toWorld(at), true);
 }

@@ -57,6 +57,8 @@ class Body final : public Trackable {
   DisplayObject* object() const { return pObject.get(); }
 
   void setType(BodyType type);
+  /// Puts the body and its object there at once, pushing nothing on the way, and stops it.
+  void place(Vec2 position, float rotation = 0);
   BodyType type() const { return pType; }
   /// In newton-seconds, at a point of the object's group.
   void applyImpulse(Vec2 impulse, Vec2 at);
