@@ -83,6 +83,11 @@ void Game::playSound(const std::string& role) const {
   if (pSoundHandlers.contains(role)) gAudio->play(pSoundHandlers.at(role));
 }
 
+SoundHandle Game::sound(const std::string& role) const {
+  const auto found = pSoundHandlers.find(role);
+  return found == pSoundHandlers.end() ? nullptr : found->second;
+}
+
 void Game::report(GameEvent event) {
   pDisplayGroup.dispatch({event == GameEvent::Right ? game_events::kRight : game_events::kWrong});
 }

@@ -48,6 +48,8 @@ class Game : public GameItem {
   /// A role is a child of the item's `<sound>`, or the id of a `<file>` there. One that the item
   /// leaves out is silent.
   void playSound(const std::string& role) const;
+  /// The sound of a role, for a game that plays it on a channel of its own; null for none.
+  SoundHandle sound(const std::string& role) const;
   void report(GameEvent event);
   void reportCompleted(std::optional<int> score = {});
   /// Reports a right move that does not yet solve the round, and plays its sound.
