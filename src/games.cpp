@@ -31,6 +31,7 @@
 #include "core/booksystem/scenegames/music/xylophone.h"
 #include "core/booksystem/scenegames/operationwithimages.h"
 #include "core/booksystem/scenegames/placeholder.h"
+#include "core/booksystem/scenegames/slingshot.h"
 #include "core/booksystem/scenegames/sortimagebynumbers.h"
 #include "core/booksystem/scenegames/sortnumbersbyobjectsize.h"
 
@@ -52,6 +53,7 @@ GameModules allGames() {
       {"additionpuzzle", make<AdditionPuzzle>},
       {"additionwithimages", make<OperationWithImages, Operation::Addition>},
       {"arcade.crosstheriver", make<CrossTheRiver>},
+      {"arcade.slingshot", make<Slingshot, Slingshot::Twin::Paper>},
       {"countitemsanddragnumber", make<CountItemsAndDragNumber>},
       {"direction.fillthegaps", make<FillTheGaps>},
       {"direction.moles", make<Moles>},
@@ -79,6 +81,7 @@ GameModules allGames() {
       {"series", make<Series>},
       {"silouettes", make<Silouettes>},
       {"simetrycolordots", make<SimetryColorDots>},
+      {"slingshot", make<Slingshot, Slingshot::Twin::Snow>},
       {"sortimagebynumbers", make<SortImageByNumbers>},
       {"sortnumbersbyobjectsize", make<SortNumbersByObjectSize>},
       {"substractionwithimages", make<OperationWithImages, Operation::Subtraction>},
