@@ -1,0 +1,308 @@
+#include <fmt/format.h>
+
+#include "core/booksystem/bookmanager.h"
+#include "core/booksystem/progressmanager.h"
+#include "core/booksystem/scenegames/gameevents.h"
+#include "core/booksystem/scenegames/gameitem.h"
+#include "core/designarea.h"
+#include "core/scenenames.h"
+#include "platform/display/stage.h"
+#include "platform/scene/scenemanager.h"
+#include "platform/time/clock.h"
+#include "support/testgame.h"
+
+namespace {
+
+/// What a player looks at: the projectile, the enemies left, and the ground, which moves with the
+/// world and so tells where the camera is.
+struct View {
+  Seen bullet;
+  Seen ground;
+  Seen sling;
+  std::vector<Seen> enemies;
+
+  /// Along the world, from the middle of the ground.
+  float along(const Seen& seen) const { return seen.at().x - ground.at().x; }
+};
+
+std::optional<View> look(const Board& board) {
+  auto bullets = board.pictures("ball");
+  auto grounds = board.pictures("slingshot/ground");
+  auto slings = board.pictures("slingshot/sling");
+  if (bullets.empty() || grounds.empty() || slings.empty()) return std::nullopt;
+  auto enemies = board.pictures("slingshot/snowman");
+  std::ranges::move(board.pictures("slingshot/boxmonster"), std::back_inserter(enemies));
+  return View{bullets[0], grounds[0], slings[0], enemies};
+}
+
+/// Aims at the nearest enemy by trial: each shot's fall past the enemy's height tells whether the
+/// next must be stronger or weaker, and a target that cannot be found at one angle is tried at
+/// another.
+class Aimer {
+ public:
+  static constexpr Milliseconds kGap = 1500;
+
+  Moves turn(const Board& board) {
+    // A long gap, or a clock that went back, belongs to another game.
+    const Milliseconds time = gClock->now();
+    if (time < pLastTurn || time - pLastTurn > kGap) *this = Aimer();
+    pLastTurn = time;
+    const auto view = look(board);
+    if (!view || view->enemies.empty()) return forget();
+    if (pFlying) {
+      follow(*view);
+      return {};
+    }
+    if (!steady(*view)) return {};
+    const Seen& target = *std::ranges::min_element(
+        view->enemies, {}, [&](const Seen& enemy) { return view->along(enemy); });
+    aimAt(view->along(target), target.box.top);
+    pFlying = true;
+    pLanded.reset();
+    pLast = {view->along(view->bullet), view->bullet.at().y};
+    pStill = 0;
+    pMoved = false;
+    pRising = false;
+    pFalling = false;
+    pFurthest = -1e9;
+    const Vec2 from = view->bullet.at();
+    return {{from, from + pull()}};
+  }
+
+  /// A pull that sends the projectile nowhere near anything.
+  static Moves miss(const Board& board) {
+    const auto view = look(board);
+    if (!view || !restsInSling(*view)) return {};
+    const Vec2 from = view->bullet.at();
+    return {{from, from + Vec2{0, 40}}};
+  }
+
+  static bool restsInSling(const View& view) {
+    const Vec2 sling = view.sling.at();
+    return sling.x > 0 && std::abs(view.bullet.at().x - sling.x) < 4 &&
+           view.bullet.at().y < sling.y;
+  }
+
+ private:
+  Moves forget() {
+    pFlying = false;
+    pTarget.reset();
+    pSteady = 0;
+    return {};
+  }
+
+  bool steady(const View& view) {
+    const bool still = restsInSling(view) && view.ground.at() == pLastGround;
+    pLastGround = view.ground.at();
+    pSteady = still ? pSteady + 1 : 0;
+    // At first sight it has had time to settle.
+    const bool first = !pSeen;
+    pSeen = true;
+    return restsInSling(view) && (first || pSteady >= 3);
+  }
+
+  /// A new target starts the search anew; the same one goes on with it.
+  void aimAt(float along, float top) {
+    if (!pTarget || std::abs(*pTarget - along) > 30) {
+      pTarget = along;
+      pAngle = 0;
+      pLow = 80;
+      pHigh = 360;
+      pLength = 190;
+    }
+    pTargetTop = top;
+  }
+
+  Vec2 pull() const {
+    static constexpr float kAngles[] = {45, 35, 55, 25, 62};
+    const float radians = kAngles[pAngle % 5] * 3.14159f / 180;
+    return {-pLength * std::cos(radians), pLength * std::sin(radians)};
+  }
+
+  void follow(const View& view) {
+    const Vec2 now{view.along(view.bullet), view.bullet.at().y};
+    pMoved = pMoved || !restsInSling(view);
+    if (pMoved && !pFalling) {
+      pFalling = pRising && now.y > pLast.y + 0.5f;
+      pRising = pRising || now.y < pLast.y - 0.5f;
+    }
+    if (pFalling && !pLanded && now.y > pTargetTop && pLast.y <= pTargetTop)
+      pLanded = pLast.x + (now.x - pLast.x) * (pTargetTop - pLast.y) / (now.y - pLast.y);
+    if (pMoved) pFurthest = std::max(pFurthest, now.x);
+    pStill = distance(now, pLast) < 0.5f ? pStill + 1 : 0;
+    pLast = now;
+    // Back in the sling, or lying still: the shot is over.
+    if (!restsInSling(view) && pStill < 6) return;
+    if (restsInSling(view) && pStill < 1) return;
+    pFlying = false;
+    // A pull that came too soon was not taken. One that never came down to the target's height
+    // was stopped on its way, short of it.
+    if (pMoved) judge(pLanded.value_or(std::min(pFurthest, *pTarget - 20)));
+  }
+
+  void judge(float landed) {
+    if (std::getenv("SLING_DEBUG"))
+      fmt::print("target {} top {} landed {} length {} angle {}\n", *pTarget, pTargetTop, landed,
+                 pLength, pAngle);
+    if (std::abs(landed - *pTarget) < 12 || pHigh - pLow < 3) {
+      // Hit but not knocked out, or no closer at this angle: another angle.
+      ++pAngle;
+      pLow = 80;
+      pHigh = 360;
+      pLength = 190;
+      return;
+    }
+    (landed < *pTarget ? pLow : pHigh) = pLength;
+    pLength = (pLow + pHigh) / 2;
+  }
+
+  bool pFlying = false;
+  std::optional<float> pTarget;
+  float pTargetTop = 0;
+  int pAngle = 0;
+  float pLow = 80;
+  float pHigh = 360;
+  float pLength = 190;
+  std::optional<float> pLanded;
+  Vec2 pLast;
+  int pStill = 0;
+  bool pMoved = false;
+  bool pRising = false;
+  bool pFalling = false;
+  float pFurthest = 0;
+  Vec2 pLastGround;
+  int pSteady = 0;
+  bool pSeen = false;
+  Milliseconds pLastTurn = -1e9;
+};
+
+GamePlayer slingshotPlayer(std::string screen) {
+  auto aimer = std::make_shared<Aimer>();
+  return {.screen = std::move(screen),
+          .right = [aimer](Board& board) { return aimer->turn(board); },
+          .wrong = [](Board& board) { return Aimer::miss(board); },
+          .answer = {"laugh"},
+          .reportsWrong = false,
+          .hasLevels = false,
+          .ready = 3000,
+          .settling = 100,
+          .turns = 20'000};
+}
+
+INSTANTIATE_TEST_SUITE_P(Slingshot, EveryGame, testing::Values(slingshotPlayer("games/gamescene4")),
+                         gameName);
+
+class SlingshotRules : public GameTest {
+ protected:
+  /// Opens the game and waits until the projectile can be pulled.
+  View ready(const std::string& screen = "games/gamescene4") {
+    begin(screen, 1, 3000);
+    return now();
+  }
+
+  View now() {
+    EXPECT_TRUE(waitUntil([&] {
+      const auto view = look(board);
+      return view && Aimer::restsInSling(*view);
+    }));
+    return *look(board);
+  }
+
+  /// Pulls, lets go, and tells how far along the world the projectile got.
+  float shoot(Vec2 pull) {
+    const View before = now();
+    drag(before.bullet.at(), before.bullet.at() + pull);
+    float furthest = -1e9;
+    for (int frame = 0; frame < 90; ++frame) {
+      step();
+      const View view = *look(board);
+      furthest = std::max(furthest, view.along(view.bullet));
+    }
+    return furthest;
+  }
+};
+
+TEST_F(SlingshotRules, TheSnowGameIsWonByPlayingAndItsSnowmenSayHello) {
+  const GamePlayer player = slingshotPlayer("games/slingshot");
+  begin(player, 1);
+  EXPECT_GT(played("slingshot/hello"), 0) << testing::PrintToString(sounds);
+  ASSERT_TRUE(win(player));
+  EXPECT_EQ(reported(game_events::kRoundSolved), 4);
+  EXPECT_EQ(reported(game_events::kWrong), 0);
+  EXPECT_EQ(gScenes->overlayName(), scenes::kGameCompleted);
+}
+
+TEST_F(SlingshotRules, RestingEnemiesStandStillUntilTheyAreHit) {
+  const View first = ready();
+  wait(10'000);
+  const View later = now();
+  ASSERT_EQ(later.enemies.size(), first.enemies.size());
+  for (std::size_t i = 0; i < first.enemies.size(); ++i)
+    EXPECT_NEAR(later.along(later.enemies[i]), first.along(first.enemies[i]), 1);
+  EXPECT_EQ(reported(game_events::kRight), 0);
+}
+
+TEST_F(SlingshotRules, AStrongerPullShootsFurtherThoughTheProjectileIsHeldNearTheSling) {
+  const View view = ready();
+  const Vec2 sling = view.bullet.at();
+  press(sling);
+  moveTo(sling + Vec2{-300, 150}, 0, 4);
+  // Held no further left than the edge of the design area's left margin.
+  EXPECT_NEAR(look(board)->bullet.at().x, designOrigin().x + 66, 1);
+  release();
+  wait(6000);
+  struct Case {
+    Vec2 pull;
+    bool heard;
+  };
+  std::vector<float> reached;
+  for (const auto& [pull, heard] :
+       {Case{{-60, 60}, false}, {{-100, 100}, true}, {{-260, 150}, true}, {{-320, 150}, true}}) {
+    sounds.clear();
+    reached.push_back(shoot(pull));
+    EXPECT_EQ(played("slingshot/shoot") > 0, heard) << pull.x;
+    wait(6000);
+  }
+  EXPECT_TRUE(std::ranges::is_sorted(reached)) << testing::PrintToString(reached);
+  EXPECT_GT(reached[3], reached[2] + 50);
+}
+
+TEST_F(SlingshotRules, ACancelledPullPutsTheProjectileBackWithoutAShot) {
+  const View view = ready();
+  const Vec2 sling = view.bullet.at();
+  press(sling);
+  moveTo(sling + Vec2{-150, 120}, 0, 4);
+  cancel();
+  wait(300);
+  EXPECT_TRUE(Aimer::restsInSling(*look(board)));
+  EXPECT_EQ(played("slingshot/shoot"), 0);
+  wait(5000);
+  EXPECT_TRUE(Aimer::restsInSling(*look(board)));
+  // The next pull is a shot as usual.
+  EXPECT_GT(shoot({-150, 120}), view.along(view.sling) + 300);
+}
+
+TEST_F(SlingshotRules, TheRestartButtonStaysClearOfTheSideBarsAndLaysTheRoundOutAgain) {
+  options.device = {.pixelWidth = 2400, .pixelHeight = 1000};
+  for (const auto& [screen, button] :
+       {std::pair("games/gamescene4", "resetbutton"), {"games/slingshot", "slingshot/restart"}}) {
+    SCOPED_TRACE(screen);
+    launch();
+    const View before = ready(screen);
+    ASSERT_GT(gWideScreenCorrection, 0);
+    const Seen restart = board.picture(button);
+    EXPECT_TRUE(visibleArea().contains(restart.box.topLeft()));
+    EXPECT_TRUE(visibleArea().contains(restart.box.pointAt({1, 1})));
+    shoot({-120, 100});
+    tap(restart.at());
+    // The same construction, shown again before play goes on.
+    wait(100);
+    EXPECT_FALSE(Aimer::restsInSling(*look(board)) && look(board)->sling.at().x > 0);
+    const View after = now();
+    ASSERT_EQ(after.enemies.size(), before.enemies.size());
+    EXPECT_NEAR(after.along(after.enemies[0]), before.along(before.enemies[0]), 1);
+    EXPECT_EQ(reported(game_events::kRoundSolved), 0);
+  }
+}
+
+}  // namespace
