@@ -41,6 +41,7 @@ std::optional<View> look(const Board& board) {
 class Aimer {
  public:
   static constexpr Milliseconds kGap = 1500;
+  static constexpr int kPatience = 14;
 
   Moves turn(const Board& board) {
     // A long gap, or a clock that went back, belongs to another game.
@@ -56,6 +57,17 @@ class Aimer {
     if (!steady(*view)) return {};
     const Seen& target = *std::ranges::min_element(
         view->enemies, {}, [&](const Seen& enemy) { return view->along(enemy); });
+    // Stuck, with an enemy out of reach: the construction is laid out again.
+    if (view->enemies.size() != pEnemies) pShots = 0;
+    pEnemies = view->enemies.size();
+    if (++pShots > kPatience) {
+      const auto restart = board.pictures("restart");
+      auto reset = board.pictures("resetbutton");
+      reset.insert(reset.end(), restart.begin(), restart.end());
+      *this = Aimer();
+      pLastTurn = gClock->now();
+      if (!reset.empty()) return {{reset[0].at()}};
+    }
     aimAt(view->along(target), target.box.top);
     fitInto(view->bullet.at());
     pFlying = true;
@@ -187,6 +199,8 @@ class Aimer {
   int pSteady = 0;
   bool pSeen = false;
   Milliseconds pLastTurn = -1e9;
+  std::size_t pEnemies = 0;
+  int pShots = 0;
 };
 
 GamePlayer slingshotPlayer(std::string screen) {
