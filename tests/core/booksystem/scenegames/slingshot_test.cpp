@@ -10,6 +10,7 @@
 #include "platform/scene/scenemanager.h"
 #include "platform/time/clock.h"
 #include "support/testgame.h"
+#include "util/xmlparser.h"
 
 namespace {
 
@@ -219,6 +220,13 @@ GamePlayer slingshotPlayer(std::string screen) {
 INSTANTIATE_TEST_SUITE_P(Slingshot, EveryGame, testing::Values(slingshotPlayer("games/gamescene4")),
                          gameName);
 
+/// Puts one puzzle in place of the scene's.
+void onlyPuzzle(XmlNode& item, std::string_view puzzle) {
+  XmlNode& puzzles = *item.child("puzzles");
+  for (XmlNode* old : puzzles.children("puzzle")) puzzles.removeChild(*old);
+  puzzles.addChild(XmlParser::ParseXmlText(puzzle)->children().front());
+}
+
 class SlingshotRules : public GameTest {
  protected:
   /// Opens the game and waits until the projectile can be pulled.
@@ -338,6 +346,70 @@ TEST_F(SlingshotRules, TheRestartButtonStaysClearOfTheSideBarsAndLaysTheRoundOut
     EXPECT_NEAR(after.along(after.enemies[0]), before.along(before.enemies[0]), 3);
     EXPECT_EQ(reported(game_events::kRoundSolved), 0);
   }
+}
+
+TEST_F(SlingshotRules, TheLandscapeFollowsAFingerByDepthAndSlidesHome) {
+  const View home = ready();
+  const float hills = board.picture("slingshot/hills").at().x;
+  press({900, 300});
+  moveTo({600, 300}, 0, 10);
+  const View dragged = *look(board);
+  EXPECT_NEAR(dragged.ground.at().x, home.ground.at().x - 300, 1);
+  // The far hills go a quarter as far.
+  EXPECT_NEAR(board.picture("slingshot/hills").at().x, hills - 75, 1);
+  release();
+  wait(300);
+  EXPECT_LT(look(board)->ground.at().x, dragged.ground.at().x);
+  wait(4000);
+  EXPECT_EQ(look(board)->ground.at().x, home.ground.at().x);
+}
+
+TEST_F(SlingshotRules, ACameraThatCannotReachTheConstructionStaysWhereItIs) {
+  beginChanged(
+      "games/gamescene4", 1,
+      [](XmlNode& item) {
+        onlyPuzzle(item, R"(<puzzle left="200"><item left="500" top="600" width="90" height="90"
+        bodytype="dynamic" enemy="1">slingshot/boxmonster.png</item></puzzle>)");
+      },
+      500);
+  const float ground = look(board)->ground.at().x;
+  wait(3000);
+  EXPECT_EQ(look(board)->ground.at().x, ground);
+  shoot({-150, 100});
+  wait(3000);
+  EXPECT_EQ(look(board)->ground.at().x, ground);
+}
+
+TEST_F(SlingshotRules, AnEnemyIsKnockedOutWhenPushedOffTheScreenButNotWhileItCanBeSeen) {
+  // On a screen wider than the design area, one enemy hangs in the air where only such a screen
+  // shows it, and one stands beyond its right edge; a shot rolls into a box.
+  options.device = {.pixelWidth = 2400, .pixelHeight = 1000};
+  launch();
+  beginChanged(
+      "games/gamescene4", 1,
+      [](XmlNode& item) {
+        // The camera cannot leave the construction, and stays put.
+        onlyPuzzle(item, R"(<puzzle left="300">
+        <item left="900" top="660" width="90" height="90" bodytype="dynamic">slingshot/box.png</item>
+        <item left="1134" top="100" width="104" height="124" enemy="1">slingshot/boxmonster.png</item>
+        <item left="1500" top="643" width="104" height="124" bodytype="dynamic" enemy="1">slingshot/boxmonster.png</item>
+        <item left="300" top="-100" width="104" height="124" enemy="1">slingshot/boxmonster.png</item>
+      </puzzle>)");
+      },
+      3500);
+  const View view = *look(board);
+  ASSERT_EQ(view.enemies.size(), 3);
+  const Seen seen = *std::ranges::find_if(
+      view.enemies, [](const Seen& enemy) { return enemy.at().y > 0 && enemy.at().y < 300; });
+  // The camera stands 66 units short of home, and the pull is measured without it.
+  shoot({-230, 0});
+  wait(4000);
+  const auto left = look(board)->enemies;
+  EXPECT_EQ(reported(game_events::kRight), 1);
+  ASSERT_EQ(left.size(), 2);
+  EXPECT_TRUE(std::ranges::any_of(left, [&](const Seen& enemy) {
+    return distance(enemy.at(), seen.at()) < 1 && visibleArea().contains(enemy.at());
+  }));
 }
 
 }  // namespace
