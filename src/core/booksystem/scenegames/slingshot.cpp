@@ -192,8 +192,9 @@ void Slingshot::play() {
   for (ScenarioItem& item : pScenarioItems) {
     if (!item.body) continue;
     const Image& picture = *item.picture;
-    auto& standIn = pBulletGroup->add<Rectangle>(
-        Rect::around({}, {picture.width * picture.xScale, picture.height * picture.yScale}));
+    const Vec2 size{std::min(std::abs(picture.width * picture.xScale), kLargest),
+                    std::min(std::abs(picture.height * picture.yScale), kLargest)};
+    auto& standIn = pBulletGroup->add<Rectangle>(Rect::around({}, size));
     standIn.visible = false;
     standIn.setPosition({picture.x + pScenarioOffset - kHome, picture.y});
     item.standIn = standIn;

@@ -310,6 +310,21 @@ TEST_F(SlingshotRules, AStrongerPullShootsFasterThoughTheProjectileIsHeldNearThe
   EXPECT_GT(travelled[3], travelled[2] + 2);
 }
 
+TEST_F(SlingshotRules, AShotThatMeetsNothingIsLaughedAtAndTheProjectileComesBack) {
+  const View view = ready();
+  const std::size_t enemies = view.enemies.size();
+  sounds.clear();
+  shoot({0, 40});
+  // Six frames ago.
+  const Milliseconds released = gClock->now() - 200;
+  ASSERT_TRUE(waitUntil([&] { return played("slingshot/laugh") > 0; }));
+  EXPECT_NEAR(gClock->now() - released, 4100, 70);
+  EXPECT_EQ(played("slingshot/laugh"), static_cast<int>(enemies));
+  EXPECT_EQ(played("slingshot/fear"), 0);
+  ASSERT_TRUE(waitUntil([&] { return Aimer::restsInSling(*look(board)); }));
+  EXPECT_NEAR(gClock->now() - released, 5500, 70);
+}
+
 TEST_F(SlingshotRules, ACancelledPullPutsTheProjectileBackWithoutAShot) {
   const View view = ready();
   const Vec2 sling = view.bullet.at();
