@@ -325,6 +325,20 @@ TEST_F(SlingshotRules, AShotThatMeetsNothingIsLaughedAtAndTheProjectileComesBack
   EXPECT_NEAR(gClock->now() - released, 5500, 70);
 }
 
+TEST_F(SlingshotRules, ANewGameLeavesNothingOfTheLastOneBehind) {
+  ready();
+  std::optional<Census> first;
+  for (int game = 0; game < 3; ++game) {
+    shoot({-150, 60});
+    wait(6000);
+    find<GameItem>()->startGame();
+    wait(3000);
+    if (!first) first = census();
+    EXPECT_EQ(census(), *first);
+    EXPECT_EQ(board.pictures("ball").size(), 1);
+  }
+}
+
 TEST_F(SlingshotRules, ACancelledPullPutsTheProjectileBackWithoutAShot) {
   const View view = ready();
   const Vec2 sling = view.bullet.at();
