@@ -59,6 +59,8 @@ constexpr float kHardForce = 20;
 constexpr float kLoudForce = 30;
 constexpr int kFirstPieceChannel = 3;
 constexpr int kGreetings = 10;
+/// Characters are drawn for twelve frames a second.
+constexpr Milliseconds kFrameTime = 1000.0 / 12;
 
 constexpr Milliseconds kShown = 2000;
 constexpr Milliseconds kShotLasts = 5000;
@@ -109,28 +111,6 @@ BodyOptions material(const XmlNode& item) {
           .bounce = within(item, "bounce", 0.5f, 0, 1)};
 }
 
-/// A picture, or a sprite that loops when a frame file lies beside the picture.
-Image& addPicture(Group& parent, const Path& picture, Vec2 size, Vec2 position) {
-  Path frames = picture;
-  frames.name = frames.name.substr(0, frames.name.rfind('.')) + ".json";
-  if (fileExists(frames)) {
-    auto sheet = ImageSheet::load(picture, frames);
-    if (!sheet->frames.empty()) {
-      const int count = static_cast<int>(sheet->frames.size());
-      auto& sprite = parent.add<Sprite>(std::vector<SpriteSequence>{
-          {.name = "loop", .sheet = sheet, .frameCount = count, .time = count * 1000.0 / 12}});
-      sprite.width = size.x;
-      sprite.height = size.y;
-      sprite.setPosition(position);
-      // Not all in step, or a row of them would move as one.
-      sprite.setFrame(gRandom->upTo(count));
-      sprite.play();
-      return sprite;
-    }
-  }
-  return parent.add<Image>(picture, size, position);
-}
-
 }  // namespace
 
 Slingshot::Slingshot(Twin twin)
@@ -142,6 +122,7 @@ Slingshot::Slingshot(Twin twin)
 
 void Slingshot::buildGame(const XmlNode& item) {
   pIterations = std::max(1, item.integer("iterations", 5));
+  pExplosion = std::make_shared<EmitterDescription>(EmitterDescription::load(pTwin.explosion));
   gPhysics->start(kGravity);
   for (const XmlNode* scenario : item.listed("scenario", "item")) addScenarioItem(*scenario);
   pScope.listen(pGameGroup.touches(), [this](const Touch& touch) { return onDragScenario(touch); });
@@ -262,7 +243,7 @@ void Slingshot::addPiece(const XmlNode& item, float target) {
   const Vec2 size{within(item, "width", 0, 1, kLargest), within(item, "height", 0, 1, kLargest)};
   const Vec2 at{item.number("left", 0) + target + pTwin.shift,
                 item.number("top", 0) + kConstructionTop};
-  Image& picture = addPicture(*pBulletGroup, pResourcesPath + item.value().value_or(""), size, at);
+  Image& picture = addPicture(pResourcesPath + item.value().value_or(""), size, at);
   picture.rotation = item.number("rotation", 0);
   BodyOptions options = material(item);
   const Vec2 half{within(item, "halfwidth", size.x / 2 - 2, 1, kLargest),
@@ -281,6 +262,28 @@ void Slingshot::addPiece(const XmlNode& item, float target) {
                                  pPieces, [](const Piece& other) { return !other.audio.empty(); }));
   }
   pPieces.push_back(std::move(piece));
+}
+
+Image& Slingshot::addPicture(const Path& picture, Vec2 size, Vec2 position) {
+  // Looked for once: a round is laid out again at every tap on the restart button.
+  auto [sheet, fresh] = pSheets.try_emplace(picture.name);
+  if (fresh) {
+    Path frames = picture;
+    frames.name = frames.name.substr(0, frames.name.rfind('.')) + ".json";
+    if (fileExists(frames)) sheet->second = ImageSheet::load(picture, frames);
+    if (sheet->second && sheet->second->frames.empty()) sheet->second.reset();
+  }
+  if (!sheet->second) return pBulletGroup->add<Image>(picture, size, position);
+  const int count = static_cast<int>(sheet->second->frames.size());
+  auto& sprite = pBulletGroup->add<Sprite>(std::vector<SpriteSequence>{
+      {.name = "loop", .sheet = sheet->second, .frameCount = count, .time = count * kFrameTime}});
+  sprite.width = size.x;
+  sprite.height = size.y;
+  sprite.setPosition(position);
+  // Not all in step, or a row of them would move as one.
+  sprite.setFrame(gRandom->upTo(count));
+  sprite.play();
+  return sprite;
 }
 
 void Slingshot::restartLevel() {
@@ -467,7 +470,7 @@ void Slingshot::knockOut(Piece& enemy) {
 
 void Slingshot::destroyEnemy(Handle<Image> enemy) {
   if (!enemy || !pBulletGroup) return;
-  pBulletGroup->add<Emitter>(Path(pTwin.explosion), enemy->position());
+  pBulletGroup->add<Emitter>(*pExplosion, enemy->position());
   playSound("enemyexplosion");
   enemy.remove();
 }

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <map>
+#include <memory>
 #include <vector>
 
 #include "core/booksystem/scenegames/framework/game.h"
 #include "platform/physics/physics.h"
 
 class Image;
+struct EmitterDescription;
+struct ImageSheet;
 class Line;
 
 /// A slingshot at the left of a wide landscape, and a construction at the right with enemies in
@@ -65,6 +69,8 @@ class Slingshot final : public Game {
   void addBullet();
   void nextIteration(bool retry = false);
   void addPiece(const XmlNode& item, float target);
+  /// A picture, or a sprite that loops when a frame file lies beside the picture.
+  Image& addPicture(const Path& picture, Vec2 size, Vec2 position);
   void restartLevel();
   void resetBullet();
   bool onTouchBullet(const Touch& touch);
@@ -115,4 +121,7 @@ class Slingshot final : public Game {
   float pSpeed = 0;
   float pDragX = 0;
   bool pLaidOut = false;
+  std::shared_ptr<const EmitterDescription> pExplosion;
+  /// By picture; none for a still picture.
+  std::map<std::string, std::shared_ptr<const ImageSheet>> pSheets;
 };
