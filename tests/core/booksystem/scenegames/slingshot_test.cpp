@@ -377,6 +377,33 @@ TEST_F(SlingshotRules, TheRestartButtonStaysClearOfTheSideBarsAndLaysTheRoundOut
   }
 }
 
+TEST_F(SlingshotRules, ARoundRestartedAfterItIsWonIsPlayedAgainAndNotCounted) {
+  const View first = ready();
+  const float construction = first.along(first.enemies.at(0));
+  Aimer aimer;
+  const auto winRound = [&] {
+    const int solved = reported(game_events::kRoundSolved);
+    for (int turn = 0; turn < 3000 && reported(game_events::kRoundSolved) == solved; ++turn) {
+      make(aimer.turn(board), 100);
+      wait(100);
+    }
+    return reported(game_events::kRoundSolved) == solved + 1;
+  };
+  ASSERT_TRUE(winRound());
+  wait(1000);
+  tap(board.picture("resetbutton").at());
+  wait(6000);
+  const View again = now();
+  ASSERT_EQ(again.enemies.size(), first.enemies.size());
+  EXPECT_NEAR(again.along(again.enemies[0]), construction, 3);
+  ASSERT_TRUE(winRound());
+  wait(6000);
+  // The second round comes after the first, however often that was won.
+  const View next = now();
+  EXPECT_GT(next.along(next.enemies.at(0)), construction + 50);
+  EXPECT_EQ(reported(game_events::kCompleted), 0);
+}
+
 TEST_F(SlingshotRules, TheLandscapeFollowsAFingerByDepthAndSlidesHome) {
   const View home = ready();
   const float hills = board.picture("slingshot/hills").at().x;
