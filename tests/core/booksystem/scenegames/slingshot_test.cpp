@@ -369,7 +369,7 @@ TEST_F(SlingshotRules, TheRestartButtonStaysClearOfTheSideBarsAndLaysTheRoundOut
     tap(restart.at());
     // The same construction, shown again before play goes on.
     wait(100);
-    EXPECT_FALSE(Aimer::restsInSling(*look(board)) && look(board)->sling.at().x > 0);
+    EXPECT_LT(look(board)->ground.at().x, before.ground.at().x - 100);
     const View after = now();
     ASSERT_EQ(after.enemies.size(), before.enemies.size());
     EXPECT_NEAR(after.along(after.enemies[0]), before.along(before.enemies[0]), 3);
