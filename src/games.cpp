@@ -17,6 +17,7 @@
 #include "core/booksystem/scenegames/maths/fromlisttocontainers.h"
 #include "core/booksystem/scenegames/maths/sameobjectsincontainers.h"
 #include "core/booksystem/scenegames/maths/series.h"
+#include "core/booksystem/scenegames/mazewitharrows.h"
 #include "core/booksystem/scenegames/memory/findthedifferences.h"
 #include "core/booksystem/scenegames/memory/hideandseek.h"
 #include "core/booksystem/scenegames/memory/memorizepositions.h"
@@ -62,6 +63,7 @@ GameModules allGames() {
       {"matchsymmetricobjects", make<MatchSymmetricObjects>},
       {"maths.couplesandmeasures", make<CouplesAndMeasures>},
       {"maths.fromlisttocontainers", make<FromListToContainers>},
+      {"mazewitharrows", make<MazeWithArrows>},
       {"memory.hideandseek", make<HideAndSeek>},
       {"memory.memorizepositions", make<MemorizePositions>},
       {"memory.memorizesequence", make<MemorizeSequence>},

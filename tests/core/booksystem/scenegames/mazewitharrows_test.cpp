@@ -1,0 +1,145 @@
+#include <deque>
+
+#include "core/booksystem/scenegames/gameevents.h"
+#include "mazeboard.h"
+#include "platform/audio/audio.h"
+
+namespace {
+
+constexpr const char* kScreen = "direction/gamescene2";
+constexpr const char* kFolder = "mazewitharrows/";
+const std::set<std::string> kVehicles = {"bus", "taxi", "bicycle", "tractor"};
+const std::set<std::string> kGoals = {"bus-stop", "house-with-garden", "school", "house"};
+
+/// The maze as the child sees it: the floor, the hedges, the vehicle and where it goes.
+struct Streets {
+  Grid grid;
+  /// Pairs of neighbouring cells with a hedge between them.
+  std::set<std::pair<Cell, Cell>> hedges;
+  Cell vehicle;
+  Cell goal;
+
+  bool open(Cell from, Way way) const {
+    const Cell to = step(from, way);
+    if (from.column == 0) return way == Way::East && from.row == 1;
+    if (to.row < 1 || to.row > grid.rows || to.column < 1) return false;
+    if (to.column > grid.columns && to != goal) return false;
+    return !hedges.contains(std::minmax(from, to));
+  }
+
+  /// The arrows that take the vehicle to its goal, by the fewest steps.
+  std::vector<Way> way() const {
+    std::map<Cell, std::pair<Cell, Way>> cameFrom;
+    std::deque<Cell> queue = {vehicle};
+    std::set<Cell> seen = {vehicle};
+    while (!queue.empty()) {
+      const Cell cell = queue.front();
+      queue.pop_front();
+      if (cell == goal) break;
+      for (const Way way : {Way::North, Way::South, Way::West, Way::East}) {
+        const Cell next = step(cell, way);
+        if (!open(cell, way) || seen.contains(next)) continue;
+        seen.insert(next);
+        cameFrom[next] = {cell, way};
+        queue.push_back(next);
+      }
+    }
+    std::vector<Way> ways;
+    for (Cell cell = goal; cell != vehicle && cameFrom.contains(cell); cell = cameFrom[cell].first)
+      ways.insert(ways.begin(), cameFrom[cell].second);
+    return ways;
+  }
+};
+
+std::optional<Streets> streets(const Board& board) {
+  const auto grid = Grid::of(board.pictures("mazewitharrows/cell"));
+  const auto vehicle = pictureNamed(board, kFolder, kVehicles);
+  const auto goal = pictureNamed(board, kFolder, kGoals);
+  if (!grid || !vehicle || !goal || !grid->standsOn(vehicle->at())) return std::nullopt;
+  Streets seen{*grid, {}, grid->cellAt(vehicle->at()), grid->cellAt(goal->at())};
+  const float half = grid->pitch() / 2;
+  for (const Seen& hedge : board.pictures("mazewitharrows/wall")) {
+    const bool upright = hedge.box.height() > hedge.box.width();
+    const Cell before = grid->cellAt(hedge.at() - (upright ? Vec2{half, 0} : Vec2{0, half}));
+    seen.hedges.insert(std::minmax(before, step(before, upright ? Way::East : Way::South)));
+  }
+  return seen;
+}
+
+Moves driveHome(const Board& board) {
+  const auto seen = streets(board);
+  return seen ? arrowTaps(board, kFolder, seen->way()) : Moves{};
+}
+
+/// Into a hedge.
+Moves driveIntoAHedge(const Board& board) {
+  const auto seen = streets(board);
+  if (!seen) return {};
+  for (const Way way : {Way::North, Way::West, Way::South, Way::East}) {
+    if (!seen->open(seen->vehicle, way)) return arrowTaps(board, kFolder, {way});
+  }
+  return {};
+}
+
+const GamePlayer kMazeWithArrows = {.screen = kScreen,
+                                    .right = driveHome,
+                                    .wrong = driveIntoAHedge,
+                                    .answer = {"snap"},
+                                    .reportsWrong = false,
+                                    .settling = 400};
+
+INSTANTIATE_TEST_SUITE_P(MazeWithArrows, EveryGame, testing::Values(kMazeWithArrows), gameName);
+
+class MazeWithArrowsRules : public GameTest {
+ protected:
+  Vec2 arrow(Way way) const { return arrowTaps(board, kFolder, {way}).at(0).from; }
+  Cell vehicle() const { return streets(board)->vehicle; }
+};
+
+TEST_F(MazeWithArrowsRules, FromTheStartOnlyEastMovesAndAStepTakesItsTime) {
+  begin(kScreen, 1);
+  for (const Way way : {Way::North, Way::South, Way::West}) {
+    sounds.clear();
+    make({{arrow(way)}}, 400);
+    EXPECT_EQ(played("snap"), 1);
+    EXPECT_EQ(vehicle(), (Cell{1, 0}));
+  }
+  EXPECT_THAT(events, testing::Each(testing::Field(&Event::name, game_events::kStart)));
+
+  // A press on an arrow that is let go elsewhere still steps, and a press while the vehicle is
+  // moving is not even felt.
+  const Vec2 east = arrow(Way::East);
+  press(east);
+  moveTo(east + Vec2{200, 150});
+  release();
+  const float pressedScale = board.picture("mazewitharrows/right").box.width();
+  press(east);
+  EXPECT_EQ(board.picture("mazewitharrows/right").box.width(), pressedScale);
+  release();
+  wait(400);
+  EXPECT_EQ(vehicle(), (Cell{1, 1}));
+  EXPECT_EQ(reported(game_events::kRight), 1);
+}
+
+TEST_F(MazeWithArrowsRules, EveryRoundButTheLastIsReportedAndTheLastEndsTheGame) {
+  for (const auto& [rounds, expected] : {std::pair(5, 4), {1, 0}}) {
+    beginChanged(kScreen, 3, [&](XmlNode& item) { item.addProperty("iterations", rounds); });
+    for (int round = 1; round <= rounds; ++round) {
+      make(driveHome(board), 400);
+      EXPECT_EQ(played("completed"), round);
+      if (round < rounds) wait(2600);
+    }
+    EXPECT_EQ(reported(game_events::kRoundSolved), expected);
+    // The arrows rest while the game waits to be reported.
+    sounds.clear();
+    make({{arrow(Way::North)}}, 400);
+    EXPECT_THAT(sounds, IsEmpty());
+    wait(1500);
+    EXPECT_EQ(reported(game_events::kCompleted), 0);
+    wait(700);
+    EXPECT_EQ(reported(game_events::kCompleted), 1);
+    sounds.clear();
+  }
+}
+
+}  // namespace
