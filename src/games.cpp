@@ -7,6 +7,7 @@
 #include "core/booksystem/scenegames/countitemsanddragnumber.h"
 #include "core/booksystem/scenegames/direction/fillthegaps.h"
 #include "core/booksystem/scenegames/direction/matchsymmetricobjects.h"
+#include "core/booksystem/scenegames/direction/mazewithexample.h"
 #include "core/booksystem/scenegames/direction/moles.h"
 #include "core/booksystem/scenegames/direction/onebyonesquarepuzzle.h"
 #include "core/booksystem/scenegames/direction/placeincoordinates.h"
@@ -57,6 +58,7 @@ GameModules allGames() {
       {"arcade.slingshot", make<Slingshot, Slingshot::Twin::Paper>},
       {"countitemsanddragnumber", make<CountItemsAndDragNumber>},
       {"direction.fillthegaps", make<FillTheGaps>},
+      {"direction.mazewithexample", make<MazeWithExample>},
       {"direction.moles", make<Moles>},
       {"domino", make<Domino>},
       {"findthedifferences", make<FindTheDifferences>},

@@ -81,10 +81,12 @@ void MazeGame::paintWalls(Group& picture, int westFrom) {
   }
 }
 
-void MazeGame::fitPicture(Group& picture, std::optional<float> scale) const {
+void MazeGame::fitPicture(Group& picture, std::string_view centre,
+                          std::optional<float> scale) const {
   const XmlNode& box = *pItemXML->child("maze");
   picture.contentAnchored = true;
-  picture.setPosition(readPoint(box, "x", "y"));
+  const XmlNode* point = pItemXML->child(centre);
+  picture.setPosition(readPoint(point ? *point : box, "x", "y"));
   if (scale) return picture.setScale(*scale);
   scaleToFit(picture, readPoint(box, "maxwidth", "maxheight", 1));
 }

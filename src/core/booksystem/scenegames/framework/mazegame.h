@@ -34,8 +34,10 @@ class MazeGame : public RoundGame {
   Image* addPicture(Group& parent, const XmlNode& picture, Vec2 position) const;
   /// The maze's walls: every standing one once, with the western border from `westFrom` down.
   void paintWalls(Group& picture, int westFrom);
-  /// Centres the picture on the item's `maze` point and scales it into its box, or by `scale`.
-  void fitPicture(Group& picture, std::optional<float> scale = {}) const;
+  /// Centres the picture on the point of an element of the item, and scales it into the box of
+  /// its `maze` element, or by `scale`.
+  void fitPicture(Group& picture, std::string_view centre = "maze",
+                  std::optional<float> scale = {}) const;
 
   std::optional<Maze> pMaze;
   float pPitch = 1;
