@@ -19,6 +19,7 @@
 #include "core/booksystem/scenegames/maths/sameobjectsincontainers.h"
 #include "core/booksystem/scenegames/maths/series.h"
 #include "core/booksystem/scenegames/mazewitharrows.h"
+#include "core/booksystem/scenegames/mazewithgravity.h"
 #include "core/booksystem/scenegames/memory/findthedifferences.h"
 #include "core/booksystem/scenegames/memory/hideandseek.h"
 #include "core/booksystem/scenegames/memory/memorizepositions.h"
@@ -66,6 +67,7 @@ GameModules allGames() {
       {"maths.couplesandmeasures", make<CouplesAndMeasures>},
       {"maths.fromlisttocontainers", make<FromListToContainers>},
       {"mazewitharrows", make<MazeWithArrows>},
+      {"mazewithgravity", make<MazeWithGravity>},
       {"memory.hideandseek", make<HideAndSeek>},
       {"memory.memorizepositions", make<MemorizePositions>},
       {"memory.memorizesequence", make<MemorizeSequence>},

@@ -63,11 +63,15 @@ Image* MazeGame::addPicture(Group& parent, const XmlNode& picture, Vec2 position
   return &parent.add<Image>(pResourcesPath + *picture.value(), picture.size(), position);
 }
 
-void MazeGame::paintWalls(Group& picture, int westFrom) {
+std::vector<Image*> MazeGame::paintWalls(Group& picture, int westFrom) {
   const XmlNode& wall = *pItemXML->child("wall");
   const float half = pPitch / 2;
+  std::vector<Image*> walls;
   const auto add = [&](Vec2 at, bool turned) {
-    if (Image* image = addPicture(picture, wall, at)) image->rotation = turned ? kTurned : 0;
+    Image* image = addPicture(picture, wall, at);
+    if (!image) return;
+    image->rotation = turned ? kTurned : 0;
+    walls.push_back(image);
   };
   for (int row = 1; row <= pMaze->rows(); ++row) {
     for (int column = 1; column <= pMaze->columns(); ++column) {
@@ -79,6 +83,7 @@ void MazeGame::paintWalls(Group& picture, int westFrom) {
       if (row == 1) add(at - Vec2{0, half}, false);
     }
   }
+  return walls;
 }
 
 void MazeGame::fitPicture(Group& picture, std::string_view centre,

@@ -32,8 +32,8 @@ class MazeGame : public RoundGame {
 
   /// A picture element, at its size; null when it names no file.
   Image* addPicture(Group& parent, const XmlNode& picture, Vec2 position) const;
-  /// The maze's walls: every standing one once, with the western border from `westFrom` down.
-  void paintWalls(Group& picture, int westFrom);
+  /// The maze's walls: every standing one once, with the western border from row `westFrom` on.
+  std::vector<Image*> paintWalls(Group& picture, int westFrom);
   /// Centres the picture on the point of an element of the item, and scales it into the box of
   /// its `maze` element, or by `scale`.
   void fitPicture(Group& picture, std::string_view centre = "maze",
