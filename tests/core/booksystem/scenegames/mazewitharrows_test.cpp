@@ -142,4 +142,19 @@ TEST_F(MazeWithArrowsRules, EveryRoundButTheLastIsReportedAndTheLastEndsTheGame)
   }
 }
 
+TEST_F(MazeWithArrowsRules, AGridWithNoLongEnoughWayStillGivesARoundToWin) {
+  // Two columns, or a single row, never hold a way of one and a half times the columns.
+  for (const auto& [rows, columns] : {std::pair(5, 2), {1, 6}, {1, 1}}) {
+    SCOPED_TRACE(testing::Message() << rows << " x " << columns);
+    beginChanged(kScreen, 1, [&](XmlNode& item) {
+      setOnPuzzles(item, "rows", rows);
+      setOnPuzzles(item, "columns", columns);
+    });
+    ASSERT_EQ(streets(board)->grid.rows, rows);
+    make(driveHome(board), 400);
+    EXPECT_EQ(played("completed"), 1);
+    sounds.clear();
+  }
+}
+
 }  // namespace

@@ -138,4 +138,15 @@ TEST_F(MazeWithExampleRules, TheDuckKeepsToTheWayAndLeavesFootprintsBehind) {
   EXPECT_EQ(progress->maxiterations, 5);
 }
 
+TEST_F(MazeWithExampleRules, AGridWithNoWayThatKeepsApartStillGivesARoundToWin) {
+  // Two rows and an odd number of columns hold no way long enough that never runs beside itself.
+  beginChanged(kScreen, 1, [](XmlNode& item) {
+    setOnPuzzles(item, "rows", 2);
+    setOnPuzzles(item, "columns", 5);
+  });
+  ASSERT_EQ(seen().walked.columns, 5);
+  walk(seen().rest());
+  EXPECT_EQ(reported(game_events::kRoundSolved), 1);
+}
+
 }  // namespace
