@@ -91,7 +91,9 @@ class MazeWithGravityTest : public GameTest {
 
   /// Tilts the board towards the next cell on the way, as a child who watches the marble would,
   /// until a round is won or the time is up. Steers only by what it sees.
-  bool rollToThePrize(Milliseconds limit = 60'000) {
+  /// With `keys`, the board is tilted only as the window's arrow keys tilt it: held or not, each
+  /// by seven tenths, and eased into.
+  bool rollToThePrize(Milliseconds limit = 60'000, bool keys = false) {
     const int won = reported(game_events::kRoundSolved);
     std::optional<Board2> seen;
     Vec2 last;
@@ -115,12 +117,26 @@ class MazeWithGravityTest : public GameTest {
       // the way across.
       const float pitch = seen->grid.pitch();
       const Vec2 push = (target - *at) * (6.f / pitch) - speed * (1.6f / pitch);
-      tilt(std::clamp(push.x, -1.f, 1.f), std::clamp(push.y, -1.f, 1.f));
-      wait(kGlance);
+      if (!keys) {
+        tilt(std::clamp(push.x, -1.f, 1.f), std::clamp(push.y, -1.f, 1.f));
+        wait(kGlance);
+        continue;
+      }
+      const auto key = [](float wanted) {
+        return std::abs(wanted) < 0.35f ? 0 : wanted < 0 ? -0.7f : 0.7f;
+      };
+      const Vec2 held = {key(push.x), key(push.y)};
+      for (Milliseconds spentHolding = 0; spentHolding < kGlance; spentHolding += kStepTime) {
+        pKeyTilt = pKeyTilt + (held - pKeyTilt) * 0.35f;
+        tilt(pKeyTilt.x, pKeyTilt.y);
+        step();
+      }
     }
     tilt(0, 0);
     return false;
   }
+
+  Vec2 pKeyTilt;
 
   bool winGame(int rounds = 5) {
     for (int round = 0; round < rounds; ++round) {
@@ -158,6 +174,14 @@ TEST_F(MazeWithGravityTest, IsWonByTiltingAtEachLevelInEachScreenShape) {
         gProgressManager->isGameCompleted(User{}.id, gBookManager->pId, gBookManager->pSceneId);
     EXPECT_TRUE(won.completed);
     EXPECT_EQ(won.level, level);
+  }
+}
+
+TEST_F(MazeWithGravityTest, IsWonWithTheArrowKeysAlone) {
+  beginAt(3, 7);
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_TRUE(rollToThePrize(60'000, true)) << round;
+    wait(2600);
   }
 }
 
