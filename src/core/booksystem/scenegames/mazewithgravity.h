@@ -14,7 +14,6 @@ class MazeWithGravity final : public MazeGame {
   void buildGame(const XmlNode& item) override;
   void onStart() override;
   void dealRound(const XmlNode& puzzle) override;
-  void tryStep(Direction /*direction*/) override {}
   void onDestroy() override;
 
   void onAccelerometer(const Acceleration& reading);

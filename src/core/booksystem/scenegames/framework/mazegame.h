@@ -19,7 +19,7 @@ class MazeGame : public RoundGame {
   void addArrows(const XmlNode& item);
   /// The arrows answer only while this holds, and a round is being played.
   virtual bool walkable() const { return true; }
-  virtual void tryStep(Direction direction) = 0;
+  virtual void tryStep(Direction /*direction*/) {}
 
   void onStart() override;
   /// The next pair of the shuffled list.
