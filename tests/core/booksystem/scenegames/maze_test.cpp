@@ -92,7 +92,7 @@ TEST_F(MazeTest, EveryGridGivesASoundMazeWithAndWithoutSidePassages) {
   for (const MazeRules* rules : {&plain, &apart}) {
     for (int rows = 1; rows <= 8; ++rows) {
       for (int columns = 1; columns <= 12; ++columns) {
-        for (std::uint64_t seed = 1; seed <= 8; ++seed) {
+        for (std::uint64_t seed = 1; seed <= 20; ++seed) {
           SCOPED_TRACE(testing::Message() << rows << " x " << columns << ", seed " << seed
                                           << (rules->keepsApart ? ", kept apart" : ""));
           gRandom->seed(seed);
