@@ -1,8 +1,11 @@
 #include <deque>
 
 #include "core/booksystem/scenegames/gameevents.h"
+#include "core/navigation.h"
+#include "core/scenenames.h"
 #include "mazeboard.h"
 #include "platform/audio/audio.h"
+#include "platform/scene/scenemanager.h"
 
 namespace {
 
@@ -155,6 +158,20 @@ TEST_F(MazeWithArrowsRules, AGridWithNoLongEnoughWayStillGivesARoundToWin) {
     EXPECT_EQ(played("completed"), 1);
     sounds.clear();
   }
+}
+
+TEST_F(MazeWithArrowsRules, LeftDuringTheWaitItReportsNothingMore) {
+  gScenes->define(scenes::kActivities, [] { return std::make_unique<Scene>(); });
+  beginChanged(kScreen, 2, [](XmlNode& item) { item.addProperty("iterations", 1); });
+  make(driveHome(board), 400);
+  ASSERT_EQ(played("completed"), 1);
+  const int events = std::ssize(this->events);
+  gotoBookMenu("");
+  sounds.clear();
+  wait(5000);
+  EXPECT_EQ(std::ssize(this->events), events);
+  EXPECT_THAT(sounds, IsEmpty());
+  EXPECT_EQ(gScenes->overlayName(), "");
 }
 
 }  // namespace
