@@ -46,6 +46,7 @@ void MazeWithGravity::dealRound(const XmlNode& puzzle) {
   XmlNode& pair = nextPair();
   generate(puzzle, {});
   complicateMaze(*pMaze);
+  pCharacter = {};
 
   Group& picture = round().add<Group>();
   const XmlNode& cell = *pItemXML->child("cell");
