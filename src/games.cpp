@@ -4,6 +4,7 @@
 #include "core/booksystem/scenegames/additionanditemscount.h"
 #include "core/booksystem/scenegames/additionpuzzle.h"
 #include "core/booksystem/scenegames/arcade/crosstheriver.h"
+#include "core/booksystem/scenegames/arcade/platformrunner.h"
 #include "core/booksystem/scenegames/countitemsanddragnumber.h"
 #include "core/booksystem/scenegames/direction/fillthegaps.h"
 #include "core/booksystem/scenegames/direction/matchsymmetricobjects.h"
@@ -56,6 +57,7 @@ GameModules allGames() {
       {"additionpuzzle", make<AdditionPuzzle>},
       {"additionwithimages", make<OperationWithImages, Operation::Addition>},
       {"arcade.crosstheriver", make<CrossTheRiver>},
+      {"arcade.platformrunner", make<PlatformRunner>},
       {"arcade.slingshot", make<Slingshot, Slingshot::Twin::Paper>},
       {"countitemsanddragnumber", make<CountItemsAndDragNumber>},
       {"direction.fillthegaps", make<FillTheGaps>},
