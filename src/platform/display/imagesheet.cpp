@@ -1,10 +1,31 @@
 #include "platform/display/imagesheet.h"
 
+#include <map>
+#include <string>
+#include <utility>
+
 #include "platform/display/pictures.h"
 #include "platform/system/jsontable.h"
 #include "platform/system/trace.h"
 
+namespace {
+
+/// The sheets of the resource directory that are in use, so that each is read once however many
+/// sprites show it.
+std::map<std::pair<std::string, std::string>, std::weak_ptr<const ImageSheet>> gSharedSheets;
+
+}  // namespace
+
 std::shared_ptr<const ImageSheet> ImageSheet::load(const Path& image, const Path& frameData) {
+  if (image.directory != Directory::Resource || frameData.directory != Directory::Resource)
+    return read(image, frameData);
+  auto& shared = gSharedSheets[{image.name, frameData.name}];
+  auto sheet = shared.lock();
+  if (!sheet) shared = sheet = read(image, frameData);
+  return sheet;
+}
+
+std::shared_ptr<const ImageSheet> ImageSheet::read(const Path& image, const Path& frameData) {
   auto sheet = std::make_shared<ImageSheet>(gPictures->load(image));
   if (!sheet->picture) return sheet;
   const Json data = loadTable(frameData).value_or(Json());
