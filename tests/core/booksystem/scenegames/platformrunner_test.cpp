@@ -54,6 +54,11 @@ class RunnerTest : public GameTest {
     return all;
   }
 
+  /// Starts again when a lost game offers to.
+  void playOn() {
+    if (const auto play = board.pictures("playbutton_big"); !play.empty()) tap(play[0].at());
+  }
+
   float stripX() const { return board.pictures("platformrunner/strip").at(0).box.left; }
   int hearts() const { return static_cast<int>(board.pictures("platformrunner/heart").size()); }
   bool shows(const std::string& text) const {
@@ -189,13 +194,15 @@ TEST_F(RunnerTest, SheComesDownWhereverAJumpEnds) {
   // Jumps timed early and late land on an obstacle's middle, its edges, or beside it; from each
   // she must come back down to the path, never stay in the air.
   start([](XmlNode& item) {
-    item.child("levels")->addProperty("lives", 99);
-    item.child("levels")->children("level")[0]->addProperty("speed", kFast);
+    XmlNode& first = *item.child("levels")->children("level")[0];
+    first.addProperty("speed", kFast);
+    first.addProperty("completedscore", 1000);
   });
   for (float ahead = 1; ahead <= 16; ahead += 0.5f) {
     SCOPED_TRACE(ahead);
     ASSERT_TRUE(waitUntil(
         [&] {
+          playOn();
           const auto me = runner();
           const auto all = obstacles();
           const auto next = std::ranges::find_if(
@@ -205,19 +212,24 @@ TEST_F(RunnerTest, SheComesDownWhereverAJumpEnds) {
         },
         60'000));
     pGround = std::max(pGround, runner()->box.bottom);
+    const int lost = reported(game_events::kWrong);
     tap(runner()->at());
-    // Long enough for a jump, a hit's pause and her blinking.
+    // Long enough for a jump, a hit's pause and her blinking; she may be riding an obstacle down
+    // just then. A lost game stops her where she is.
     wait(4500);
-    EXPECT_NEAR(runner()->box.bottom, pGround, 1);
+    if (reported(game_events::kWrong) == lost) {
+      EXPECT_TRUE(waitUntil([&] { return runner()->box.bottom >= pGround - 1; }, 500));
+    }
   }
+  EXPECT_GT(played("platformrunner/squash"), 5);
 }
 
 TEST_F(RunnerTest, ObstaclesKeepTheirDistanceAcrossTheJoinOfTheStrips) {
   start([](XmlNode& item) {
-    item.child("levels")->addProperty("lives", 99);
     for (XmlNode* level : item.child("levels")->children("level")) level->addProperty("speed", 40);
   });
   for (int look = 0; look < 40; ++look) {
+    playOn();
     wait(2500);
     std::vector<float> centres;
     for (const char* kind : kObstacles) {
@@ -246,6 +258,14 @@ TEST_F(RunnerTest, LeavesNothingBehindWhenLeftInMidRun) {
     wait(8000);
     EXPECT_THAT(sounds, testing::IsEmpty());
   }
+}
+
+TEST_F(RunnerTest, SurvivesBadItemData) {
+  begin(kScreen, 1);
+  const Vec2 play = board.picture("playbutton_big").at();
+  tap(play);
+  wait(6000);
+  survivesBadItemData({{runner()->at()}, {play}}, 1);
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 #include "core/booksystem/scenegames/arcade/platformrunner.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string_view>
 
+#include "core/booksystem/scenegames/framework/dealing.h"
 #include "core/booksystem/sceneitems/animationitem.h"
 #include "core/booksystem/scenelayer.h"
 #include "core/booksystem/soundmanager.h"
@@ -36,8 +39,26 @@ constexpr int kBlinks = 15;
 constexpr Milliseconds kBlinkTime = 100;
 constexpr float kFlat = 0.0001f;
 
+// What the item may ask for, so that a strip is filled in a moment and a jump comes down.
+constexpr int kShortestStrip = 200;
+constexpr int kLongestStrip = 20'000;
+/// Heights and sizes, in units: well beyond the board.
+constexpr int kFarthest = 3000;
+constexpr float kFastest = 60;
+constexpr float kHighestJump = 100;
+constexpr float kLeastGravity = 0.1f;
+constexpr float kMostGravity = 20;
+constexpr int kMostPoints = 1000;
+
 /// A whole number from 1 to n, for an n that the data may leave at 0.
 int draw(float n) { return gRandom->upTo(std::max(1, static_cast<int>(n))); }
+
+/// A number attribute, or the fallback, brought within the limits.
+float readNumber(const XmlNode& xml, std::string_view name, float fallback, float least,
+                 float most) {
+  const float value = xml.number(name, fallback);
+  return std::isfinite(value) ? std::clamp(value, least, most) : fallback;
+}
 
 }  // namespace
 
@@ -62,7 +83,8 @@ void PlatformRunner::buildScenery(const XmlNode& item) {
     SceneLayer& layer = scenery.attach<SceneLayer>();
     layer.pId = "scenario" + std::to_string(number);
     layer.build(scenario, pResourcesPath).setPosition({});
-    pScenarios.push_back({layer, scenario.number("width", 0)});
+    pScenarios.push_back({layer, static_cast<float>(readClamped(scenario, "width", kShortestStrip,
+                                                                kShortestStrip, kLongestStrip))});
   }
   pScenarios[1].layer->pDisplayGroup.x = pScenarios[0].layer->pDisplayGroup.x + pScenarios[0].width;
 
@@ -110,8 +132,8 @@ bool PlatformRunner::offScreen(const Strip& strip, float x) const {
 
 void PlatformRunner::createCoins(Strip& strip) {
   XmlNode& coin = *pItemXML->child("coin");
-  const float least = coin.number("miny", 0);
-  const float most = coin.number("maxy", 0);
+  const auto least = static_cast<float>(readClamped(coin, "miny", 0, -kFarthest, kFarthest));
+  const auto most = static_cast<float>(readClamped(coin, "maxy", 0, -kFarthest, kFarthest));
   for (float x = 0; x < strip.width;) {
     if (offScreen(strip, x)) {
       const int run = gRandom->upTo(kLongestRun);
@@ -135,13 +157,15 @@ void PlatformRunner::createCoins(Strip& strip) {
 void PlatformRunner::createObstacles(Strip& strip, float from) {
   const XmlNode& obstacles = *pItemXML->child("obstacles");
   const auto kinds = obstacles.children("obstacle");
-  const float line = obstacles.number("top", 0);
+  const auto line = static_cast<float>(readClamped(obstacles, "top", 0, -kFarthest, kFarthest));
   float x = from;
   while (x < strip.width) {
     if (offScreen(strip, x)) {
       const XmlNode& kind = *gRandom->pick(kinds);
       auto& picture = strip.layer->pDisplayGroup.add<Image>(
-          pResourcesPath + kind.value().value_or(""), kind.size());
+          pResourcesPath + kind.value().value_or(""),
+          Vec2{static_cast<float>(readClamped(kind, "width", 1, 1, kFarthest)),
+               static_cast<float>(readClamped(kind, "height", 1, 1, kFarthest))});
       picture.anchor = {0.5f, 1};
       picture.setPosition({x, line});
       pObstacles.push_back({picture});
@@ -153,8 +177,8 @@ void PlatformRunner::createObstacles(Strip& strip, float from) {
 
 void PlatformRunner::setUpLevel(const XmlNode& level) {
   pCurrentLevelXML = &level;
-  pSpeed = level.number("speed", 0);
-  pScoreTarget = level.integer("completedscore", 0);
+  pSpeed = readNumber(level, "speed", 0, 0, kFastest);
+  pScoreTarget = readClamped(level, "completedscore", 1, 1, kMostPoints);
   // A level that begins during a hit's pause leaves the end of the pause to the hit.
   pPlayScope.after(kLevelStill, [this] {
     if (!pHitPause) pActive = true;
@@ -176,8 +200,8 @@ bool PlatformRunner::onPlayerTouch(const Touch& touch) {
   if (!touch.began()) return true;
   if (finished() || !pActive || pJumping || !pCurrentLevelXML) return true;
   pJumping = true;
-  pSpeedY = -pCurrentLevelXML->number("jumpforce", 0);
-  pGravity = pCurrentLevelXML->number("gravity", 0);
+  pSpeedY = -readNumber(*pCurrentLevelXML, "jumpforce", 0, 0, kHighestJump);
+  pGravity = readNumber(*pCurrentLevelXML, "gravity", 1, kLeastGravity, kMostGravity);
   playSound("jump");
   return true;
 }
