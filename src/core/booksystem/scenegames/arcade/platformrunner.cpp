@@ -244,7 +244,10 @@ void PlatformRunner::moveRunner() {
 void PlatformRunner::collectCoins() {
   for (std::size_t i = pCoins.size(); i-- > 0;) {
     Coin& coin = *pCoins[i];
-    if (!coin.item || coin.mustDie || coin.item->pDisplayGroup.contentPosition().x < kGoneX) {
+    // A coin on its way to the score goes only once it has arrived, wherever the score is.
+    const bool gone =
+        !coin.item || (!coin.touched && coin.item->pDisplayGroup.contentPosition().x < kGoneX);
+    if (gone || coin.mustDie) {
       destroyCoin(i);
     } else if (!coin.touched &&
                objectsOverlap(&coin.item->pDisplayGroup, &pPlayer->pDisplayGroup)) {
