@@ -148,6 +148,7 @@ void measureLongPlay(const std::string& screen, std::size_t nameWidth, int minut
   std::vector<Milliseconds> steps;
   std::vector<Milliseconds> draws;
   double afterAMinute = 0;
+  double halfway = 0;
   const int frames = minutes * 60 * kStepsPerSecond;
   int frame = 0;
   for (; frame < frames && gScenes->sceneName() == scene; ++frame) {
@@ -157,11 +158,12 @@ void measureLongPlay(const std::string& screen, std::size_t nameWidth, int minut
     const Milliseconds draw = timeOf([&] { drew = gScreen->present(); });
     if (drew) draws.push_back(draw);
     if (frame == 60 * kStepsPerSecond) afterAMinute = residentMegabytes();
+    if (frame == frames / 2) halfway = residentMegabytes();
   }
   std::ranges::sort(steps);
-  fmt::print("{:{}} {:5.1f} | {:6.2f} {:6.2f} {:6.2f} | {} | {:5.0f} {:5.0f}\n", screen, nameWidth,
-             frame / (60.0 * kStepsPerSecond), steps[steps.size() / 2],
-             steps[steps.size() * 999 / 1000], steps.back(), spread(draws), afterAMinute,
+  fmt::print("{:{}} {:5.1f} | {:6.2f} {:6.2f} {:6.2f} | {} | {:5.0f} {:5.0f} {:5.0f}\n", screen,
+             nameWidth, frame / (60.0 * kStepsPerSecond), steps[steps.size() / 2],
+             steps[steps.size() * 999 / 1000], steps.back(), spread(draws), afterAMinute, halfway,
              residentMegabytes());
   requireResources(driver);
 }
@@ -258,8 +260,9 @@ bool measurePlay(const std::string& pattern, int minutes) {
   const auto screens = screensMatching(pattern);
   std::size_t width = 36;
   for (const std::string& screen : screens) width = std::max(width, screen.size());
-  fmt::print("{:{}} {:>5} | {:>6} {:>6} {:>6} | {:>6} {:>6} | {:>5} {:>5}\n", "Played at random",
-             width, "min", "step", "99.9%", "max", "draw", "99%", "MB 1", "MB end");
+  fmt::print("{:{}} {:>5} | {:>6} {:>6} {:>6} | {:>6} {:>6} | {:>5} {:>5} {:>5}\n",
+             "Played at random", width, "min", "step", "99.9%", "max", "draw", "99%", "MB 1",
+             "half", "end");
   std::vector<Task> tasks;
   for (const std::string& screen : screens) {
     tasks.push_back({screen, [=] { measureLongPlay(screen, width, minutes); }});
