@@ -3,6 +3,7 @@
 #include "core/booksystem/scenegames/abacus.h"
 #include "core/booksystem/scenegames/additionanditemscount.h"
 #include "core/booksystem/scenegames/additionpuzzle.h"
+#include "core/booksystem/scenegames/arcade/airhockey.h"
 #include "core/booksystem/scenegames/arcade/crosstheriver.h"
 #include "core/booksystem/scenegames/arcade/platformrunner.h"
 #include "core/booksystem/scenegames/countitemsanddragnumber.h"
@@ -56,6 +57,7 @@ GameModules allGames() {
       {"additionanditemscount", make<AdditionAndItemsCount>},
       {"additionpuzzle", make<AdditionPuzzle>},
       {"additionwithimages", make<OperationWithImages, Operation::Addition>},
+      {"arcade.airhockey", make<AirHockey>},
       {"arcade.crosstheriver", make<CrossTheRiver>},
       {"arcade.platformrunner", make<PlatformRunner>},
       {"arcade.slingshot", make<Slingshot, Slingshot::Twin::Paper>},
