@@ -1,9 +1,11 @@
 #include <cmath>
+#include <set>
 
 #include "core/booksystem/progressmanager.h"
 #include "core/booksystem/scenegames/gameevents.h"
 #include "core/booksystem/scenegames/gameitem.h"
 #include "core/designarea.h"
+#include "platform/input/input.h"
 #include "platform/time/clock.h"
 #include "support/testgame.h"
 
@@ -124,5 +126,171 @@ GamePlayer airHockeyPlayer() {
 }
 
 INSTANTIATE_TEST_SUITE_P(AirHockey, EveryGame, testing::Values(airHockeyPlayer()), gameName);
+
+class AirHockeyRules : public GameTest {
+ protected:
+  /// The bear's goals and the child's, as the scores over the table show them.
+  std::pair<int, int> scores() const {
+    std::vector<int> shown;
+    for (const Seen& text : board.texts()) {
+      if (!text.name.empty() && std::ranges::all_of(text.name, ::isdigit))
+        shown.push_back(std::stoi(text.name));
+    }
+    return shown.size() == 2 ? std::pair(shown[0], shown[1]) : std::pair(-1, -1);
+  }
+  std::optional<Vec2> puck() const {
+    const auto pucks = board.pictures("airhockey/puck");
+    return pucks.empty() ? std::nullopt : std::optional(toDesign(pucks[0].at()));
+  }
+  Vec2 pusher() const { return toDesign(board.picture("airhockey/userpusher").at()); }
+  bool saying(const std::string& text) const {
+    return std::ranges::any_of(board.texts(), [&](const Seen& seen) { return seen.name == text; });
+  }
+  /// Plays one turn of a player, and tells whether a goal was scored in it.
+  bool goalIn(const std::function<Moves(Board&)>& player) {
+    const auto before = scores();
+    const Moves moves = player(board);
+    make(moves, 34);
+    if (moves.empty()) wait(34);
+    return scores() != before;
+  }
+};
+
+TEST_F(AirHockeyRules, ServesFromHomeAfterTheBearsGoalAndFromTheBearsHalfAfterTheChilds) {
+  begin("games/gamescene3", 3, 3000);
+  Watcher watcher;
+  const auto good = [&](Board& b) { return strike(b, watcher); };
+  std::set<int> heights;
+  int fromHome = 0;
+  for (int turn = 0; turn < 4000 && reported(game_events::kCompleted) == 0; ++turn) {
+    const auto before = scores();
+    if (!goalIn(good)) continue;
+    // The last goal of the match serves nothing.
+    if (scores().first == 5 || scores().second == 5) break;
+    const bool childScored = scores().second > before.second;
+    ASSERT_TRUE(waitUntil([&] { return puck().has_value(); }, 3000));
+    if (childScored) {
+      EXPECT_NEAR(puck()->x, 1332 - 900, 1);
+      EXPECT_THAT(puck()->y, testing::AllOf(testing::Ge(482 - 200), testing::Le(482 + 200)));
+      heights.insert(static_cast<int>(puck()->y));
+    } else {
+      EXPECT_THAT(*puck(), isNear(Vec2{900, 482}, 1));
+      ++fromHome;
+    }
+  }
+  EXPECT_EQ(scores().second, 5);
+  EXPECT_GE(heights.size(), 3U);
+  EXPECT_GE(fromHome, 1);
+}
+
+TEST_F(AirHockeyRules, APuckOutOfEverybodysReachIsServedAgain) {
+  struct Case {
+    float home;
+    bool servedAgain;
+  };
+  // Between the bear's shooting line and the child's reach, and on the child's half.
+  for (const auto [home, servedAgain] : {Case{550, true}, {900, false}}) {
+    SCOPED_TRACE(home);
+    beginChanged(
+        "games/gamescene3", 1,
+        [home](XmlNode& item) { item.child("puck")->addProperty("left", home); }, 1000);
+    sounds.clear();
+    wait(3000);
+    EXPECT_NEAR(puck()->x, home, 1);
+    wait(2000);
+    EXPECT_EQ(played("airhockey/whistle"), servedAgain ? 1 : 0);
+    EXPECT_NEAR(puck()->x, servedAgain ? 1332 - home : home, 1);
+    EXPECT_EQ(scores(), std::pair(0, 0));
+  }
+}
+
+TEST_F(AirHockeyRules, TwoTouchPointsOfOneMomentHitHardButNotWithoutBound) {
+  begin("games/gamescene3", 1, 3000);
+  // The finger comes down and has moved in the same moment, so that the pusher lands on the puck.
+  const Vec2 from = toContent(pusher());
+  gInput->press(0, from);
+  gInput->move(0, from - Vec2{200, 0});
+  std::vector<Vec2> path;
+  for (int i = 0; i < 6; ++i) {
+    step();
+    if (puck()) path.push_back(*puck());
+  }
+  gInput->release(0, from - Vec2{200, 0});
+  EXPECT_EQ(played("airhockey/shoot"), 1);
+  ASSERT_EQ(path.size(), 6U);
+  const float speed = distance(path[4], path[5]) * kStepsPerSecond;
+  EXPECT_GT(speed, 300);
+  EXPECT_TRUE(std::isfinite(speed));
+  EXPECT_EQ(traced("Force reset"), 0);
+}
+
+TEST_F(AirHockeyRules, AFingerLiftedInAGoalsPauseLeavesTheNextTouchAlone) {
+  // Two goals end the match, and the bear has the puck at once.
+  beginChanged(
+      "games/gamescene3", 1,
+      [](XmlNode& item) {
+        setOnPuzzles(item, "scoretowin", 2);
+        item.child("puck")->addProperty("left", 400);
+        item.child("userpusher")->addProperty("top", 700);
+      },
+      600);
+  press(toContent(pusher()));
+  moveTo(toContent(pusher() + Vec2{0, 10}), 0, 4);
+  ASSERT_TRUE(waitUntil([&] { return scores().first == 1; }));
+  release();
+  // The back button is held while the bear scores the last goal, and then let go. It works, as the
+  // pusher gave up that finger when it was lifted.
+  wait(2000);
+  press(board.picture("backbutton").at());
+  ASSERT_TRUE(waitUntil([&] { return scores().first == 2; }, 20'000));
+  release();
+  settle();
+  EXPECT_EQ(find<GameItem>(), nullptr);
+}
+
+TEST_F(AirHockeyRules, AFingerHeldThroughTheLastGoalDoesNotMoveThePusherInTheNextMatch) {
+  // One goal ends the match, and the bear has the puck at once.
+  beginChanged(
+      "games/gamescene3", 1,
+      [](XmlNode& item) {
+        setOnPuzzles(item, "scoretowin", 1);
+        item.child("puck")->addProperty("left", 400);
+      },
+      600);
+  const Vec2 home = pusher();
+  press(toContent(home));
+  moveTo(toContent({1250, 250}), 0, 4);
+  ASSERT_TRUE(waitUntil([&] { return scores().first == 1; }));
+  ASSERT_TRUE(waitUntil([&] { return scores().first == 0; }));
+  wait(600);
+  moveTo(toContent({1000, 600}), 0, 4);
+  EXPECT_THAT(pusher(), isNear(home, 1));
+  release();
+}
+
+TEST_F(AirHockeyRules, ALostMatchShowsTheBearAndBeginsAgainAtTheStoredLevel) {
+  GamePlayer player = airHockeyPlayer();
+  begin(player, 1);
+  ASSERT_TRUE(win(player));
+  // Played again at a harder level from the celebration, and lost.
+  wait(6000);
+  tap(*image("level2.png"));
+  join(2, 1000);
+  EXPECT_EQ(find<GameItem>()->pLevel, 2);
+  Watcher watcher;
+  for (int turn = 0; turn < 4000 && scores().first < 4; ++turn) goalIn(player.wrong);
+  EXPECT_EQ(scores().first, 4);
+  sounds.clear();
+  EXPECT_FALSE(saying("The bear wins this time!"));
+  wait(2100);
+  EXPECT_TRUE(saying("The bear wins this time!"));
+  EXPECT_EQ(played("gamebetter"), 1);
+  EXPECT_EQ(reported(game_events::kCompleted), 0);
+  wait(3000);
+  EXPECT_FALSE(saying("The bear wins this time!"));
+  EXPECT_EQ(scores(), std::pair(0, 0));
+  EXPECT_EQ(reported(game_events::kStart), 2);
+  EXPECT_EQ(find<GameItem>()->pLevel, 1);
+}
 
 }  // namespace
