@@ -293,4 +293,20 @@ TEST_F(AirHockeyRules, ALostMatchShowsTheBearAndBeginsAgainAtTheStoredLevel) {
   EXPECT_EQ(find<GameItem>()->pLevel, 1);
 }
 
+TEST_F(AirHockeyRules, TenMinutesOfMatchesLeaveNothingPiledUp) {
+  GamePlayer player = airHockeyPlayer();
+  begin(player, 3);
+  std::vector<Census> atStart;
+  const Milliseconds end = gClock->now() + 10 * 60'000;
+  while (gClock->now() < end) {
+    atStart.push_back(census());
+    ASSERT_TRUE(win(player));
+    wait(6000);
+    tap(*image("level3.png"));
+    join(3, player.ready);
+  }
+  ASSERT_GE(atStart.size(), 5U);
+  EXPECT_EQ(atStart.back(), atStart[1]);
+}
+
 }  // namespace

@@ -258,6 +258,8 @@ void AirHockey::onEnterFrame() {
 void AirHockey::stepBrain(Vec2 velocity) {
   Image& pusher = *pComputerPusher.image;
   const Vec2 puck = pPuck.position();
+  // Judged where the pusher stood before it moves this frame.
+  const float d = distance(pusher.position(), puck);
   switch (pBrain.status) {
     case Status::MustReact:
       pBrain.status = Status::Reacting;
@@ -269,8 +271,7 @@ void AirHockey::stepBrain(Vec2 velocity) {
       if (velocity.x < 0) {
         pusher.x = std::min(towards(pusher.x, puck.x, pBrain.speed / 3), kComputerRightmost);
       }
-      if (distance(pusher.position(), puck) < kShootDistance && puck.x < kShootLine)
-        pBrain.status = Status::Shoot;
+      if (d < kShootDistance && puck.x < kShootLine) pBrain.status = Status::Shoot;
       break;
     case Status::Shoot: shoot(velocity); break;
     case Status::GoBack:
