@@ -24,6 +24,12 @@ constexpr float kGuardX = 1180;
 Vec2 toDesign(Vec2 content) { return content - designOrigin(); }
 Vec2 toContent(Vec2 design) { return design + designOrigin(); }
 
+/// Where a finger on the child's half of the table may go, in every screen shape.
+Vec2 onOwnHalf(Vec2 design) {
+  return {std::clamp(design.x, 710.f, 1280.f),
+          std::clamp(design.y, kTableTop + kPusherRadius, kTableBottom - kPusherRadius)};
+}
+
 Vec2 unit(Vec2 v) {
   const float length = std::hypot(v.x, v.y);
   return length > 0 ? v / length : Vec2{};
@@ -82,9 +88,9 @@ Moves strike(Board& board, Watcher& watcher) {
       const bool blocked = distance(puck, mix(at, behind, 0.5f)) < kPusherRadius + kPuckRadius;
       const Vec2 to =
           blocked ? Vec2{behind.x, at.y < puck.y ? puck.y - 170 : puck.y + 170} : behind;
-      return {{toContent(at), toContent(to)}};
+      return {{toContent(at), toContent(onOwnHalf(to))}};
     }
-    return {{toContent(at), toContent(puck - along * 160)}};
+    return {{toContent(at), toContent(onOwnHalf(puck - along * 160))}};
   }
   // Guard: stand in front of the goal where the puck is heading.
   float y = puck.y;
