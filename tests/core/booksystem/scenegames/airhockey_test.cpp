@@ -315,4 +315,30 @@ TEST_F(AirHockeyRules, TenMinutesOfMatchesLeaveNothingPiledUp) {
   EXPECT_EQ(atStart.back(), atStart[1]);
 }
 
+TEST_F(AirHockeyRules, TheBearFollowsAComingPuckNoFurtherThanItsLineButLungesAtANearOne) {
+  beginChanged(
+      "games/gamescene3", 3, [](XmlNode& item) { setOnPuzzles(item, "speed", 30); }, 3000);
+  // A slow push toward the bear's half, at a slant.
+  press(toContent(pusher()));
+  moveTo(toContent(pusher() + Vec2{-220, -40}), 0, 40);
+  release();
+  // Until the puck comes within its shooting line the bear only follows it.
+  float farthest = 0;
+  float farthestBeforeTheLine = 0;
+  bool crossed = false;
+  waitUntil(
+      [&] {
+        const Vec2 bear = toDesign(board.picture("airhockey/computerpusher").at());
+        farthest = std::max(farthest, bear.x);
+        crossed = crossed || (puck() && puck()->x < 500);
+        if (!crossed) farthestBeforeTheLine = std::max(farthestBeforeTheLine, bear.x);
+        return !puck().has_value();
+      },
+      8000);
+  EXPECT_TRUE(crossed);
+  EXPECT_GT(farthestBeforeTheLine, 200);
+  EXPECT_LE(farthestBeforeTheLine, 350.5f);
+  EXPECT_GT(farthest, 360);
+}
+
 }  // namespace
