@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/booksystem/scenegames/framework/dealing.h"
 #include "core/booksystem/scenegames/instructions/draghint.h"
 #include "core/booksystem/sceneitems/simpletextitem.h"
 #include "core/booksystem/soundmanager.h"
@@ -63,6 +64,9 @@ constexpr Milliseconds kStillServe = 4000;
 constexpr float kLungeTop = kTopWall.bottom + kPusherRadius;
 constexpr float kLungeBottom = kBottomWall.top - kPusherRadius;
 constexpr float kDefeatDim = 0.8f;
+/// Beyond these a puzzle's numbers make no game: forces, and units a frame.
+constexpr int kStrongest = 1000;
+constexpr float kFastestBear = 200;
 constexpr float kDefeatPusherGap = 100;
 
 Milliseconds drawBetween(double least, double most) {
@@ -87,8 +91,7 @@ AirHockey::AirHockey()
                       "defeattext", "puzzles/puzzle/minReactionTime",
                       "puzzles/puzzle/maxReactionTime", "puzzles/puzzle/minforce",
                       "puzzles/puzzle/maxforce", "puzzles/puzzle/serveforce",
-                      "puzzles/puzzle/speed"},
-            .completion = {}}) {}
+                      "puzzles/puzzle/speed"}}) {}
 
 void AirHockey::buildGame(const XmlNode& item) {
   gPhysics->start({0, 0});
@@ -194,14 +197,20 @@ void AirHockey::chooseBrain() {
     if (found != puzzles.end()) puzzle = *found;
   }
   pBrain.pTimer.cancel();
+  const auto force = [puzzle](std::string_view name) {
+    return static_cast<float>(readClamped(*puzzle, name, 0, 0, kStrongest));
+  };
+  const auto time = [puzzle](std::string_view name) -> Milliseconds {
+    return readClamped(*puzzle, name, 0, 0, kLongestShowing);
+  };
   pBrain = {.status = Status::Idle,
-            .minReactionTime = puzzle->number("minReactionTime", 0),
-            .maxReactionTime = puzzle->number("maxReactionTime", 0),
-            .minforce = puzzle->number("minforce", 0),
-            .maxforce = puzzle->number("maxforce", 0),
-            .serveforce = puzzle->number("serveforce", 0),
-            .speed = puzzle->number("speed", 0)};
-  pScoreToWin = std::max(1, static_cast<int>(puzzle->number("scoretowin", 5)));
+            .minReactionTime = time("minReactionTime"),
+            .maxReactionTime = time("maxReactionTime"),
+            .minforce = force("minforce"),
+            .maxforce = force("maxforce"),
+            .serveforce = force("serveforce"),
+            .speed = std::clamp(puzzle->number("speed", 0), 0.f, kFastestBear)};
+  pScoreToWin = readClamped(*puzzle, "scoretowin", 5, 1, kLargestNumber);
 }
 
 void AirHockey::resetScore() {
