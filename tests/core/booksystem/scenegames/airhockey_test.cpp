@@ -341,4 +341,25 @@ TEST_F(AirHockeyRules, TheBearFollowsAComingPuckNoFurtherThanItsLineButLungesAtA
   EXPECT_GT(farthest, 360);
 }
 
+TEST_F(AirHockeyRules, APuckHitIntoTheChildsOwnGoalLineBouncesBackWithoutAGoal) {
+  // The puck waits right in front of the child's goal.
+  beginChanged(
+      "games/gamescene3", 1,
+      [](XmlNode& item) {
+        item.child("puck")->addProperty("left", 1320);
+        item.child("userpusher")->addProperty("left", 1190);
+      },
+      1000);
+  press(toContent(pusher()));
+  moveTo(toContent(pusher() + Vec2{40, 0}));
+  moveTo(toContent({900, 250}), 0, 3);
+  release();
+  wait(1000);
+  EXPECT_GE(played("airhockey/shoot"), 1);
+  EXPECT_EQ(played("airhockey/goal"), 0);
+  EXPECT_EQ(scores(), std::pair(0, 0));
+  ASSERT_TRUE(puck());
+  EXPECT_LT(puck()->x, 1200);
+}
+
 }  // namespace
