@@ -113,4 +113,13 @@ TEST_F(World, ALightBodyStillHasMassAndAFastOneDoesNotPassAThinWall) {
   EXPECT_LT(bullet.object()->x, 900);
 }
 
+TEST_F(World, ABodySetGoingKeepsThatSpeedInUnitsASecond) {
+  gPhysics->setGravity({0, 0});
+  Body& box = addBox({300, 300}, {30, 30});
+  box.setVelocity({-90, 60});
+  wait(1000);
+  EXPECT_THAT(box.velocity(), isNear(Vec2{-90, 60}, 0.01f));
+  EXPECT_THAT(box.object()->position(), isNear(Vec2{210, 360}, 3));
+}
+
 }  // namespace

@@ -190,6 +190,8 @@ void Body::applyForce(Vec2 force, Vec2 at) {
 
 Vec2 Body::velocity() const { return toUnits(pBody->GetLinearVelocity()); }
 
+void Body::setVelocity(Vec2 velocity) { pBody->SetLinearVelocity(toWorld(velocity)); }
+
 void Body::stop() {
   pBody->SetLinearVelocity({0, 0});
   pBody->SetAngularVelocity(0);

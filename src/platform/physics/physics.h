@@ -65,6 +65,7 @@ class Body final : public Trackable {
   void applyForce(Vec2 force, Vec2 at);
   /// In units a second.
   Vec2 velocity() const;
+  void setVelocity(Vec2 velocity);
   void stop();
 
   /// A contact begins, with the other body.

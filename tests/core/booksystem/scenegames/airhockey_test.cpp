@@ -126,7 +126,7 @@ GamePlayer airHockeyPlayer() {
           .wrong = [poor](Board& b) { return leaveOpen(b, *poor); },
           .answer = {"airhockey/goal"},
           .reportsWrong = false,
-          .ready = 3000,
+          .ready = 6000,
           .settling = 34,
           .turns = 4000};
 }

@@ -64,6 +64,8 @@ constexpr Milliseconds kStillServe = 4000;
 constexpr float kLungeTop = kTopWall.bottom + kPusherRadius;
 constexpr float kLungeBottom = kBottomWall.top - kPusherRadius;
 constexpr float kDefeatDim = 0.8f;
+/// Units a second.
+constexpr float kFastestPuck = 1400;
 /// Beyond these a puzzle's numbers make no game: forces, and units a frame.
 constexpr int kStrongest = 1000;
 constexpr float kFastestBear = 200;
@@ -248,6 +250,9 @@ void AirHockey::resetGame(std::optional<Scorer> scorer) {
 }
 
 void AirHockey::onEnterFrame() {
+  // A puck faster than this is more than a small child can follow, let alone meet.
+  if (const Vec2 v = pPuck.body->velocity(); length(v) > kFastestPuck)
+    pPuck.body->setVelocity(v * (kFastestPuck / length(v)));
   if (pGameFinished || !pActive) return;
   const Vec2 velocity = pPuck.body->velocity();
   stepBrain(velocity);
