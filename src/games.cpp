@@ -39,6 +39,7 @@
 #include "core/booksystem/scenegames/slingshot.h"
 #include "core/booksystem/scenegames/sortimagebynumbers.h"
 #include "core/booksystem/scenegames/sortnumbersbyobjectsize.h"
+#include "core/booksystem/scenegames/traceshapes/traceshapes.h"
 
 namespace {
 
@@ -95,5 +96,6 @@ GameModules allGames() {
       {"sortimagebynumbers", make<SortImageByNumbers>},
       {"sortnumbersbyobjectsize", make<SortNumbersByObjectSize>},
       {"substractionwithimages", make<OperationWithImages, Operation::Subtraction>},
+      {"traceshapes", make<TraceShapes>},
   };
 }

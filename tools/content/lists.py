@@ -5,7 +5,7 @@ import re
 import tomllib
 from collections.abc import Iterator
 
-from . import music, pictures, sheets, speech, texts
+from . import music, pictures, shapes, sheets, speech, texts
 from .job import LANGUAGES, ContentError, Job, check_keys
 
 
@@ -99,4 +99,17 @@ def _speech(source: str, path: str, entry: dict, _folder: str) -> list[Job]:
     ]
 
 
-_READERS = {"pictures": _picture, "sheets": _sheet, "effects": _effect, "speech": _speech}
+def _shape(_source: str, path: str, entry: dict, _folder: str) -> list[Job]:
+    folder, name = posixpath.split(path)
+    shape = shapes.from_entry(name, entry)
+    outputs = (f"{folder}/{name}.json", f"{folder}/mask{name}.png", f"{folder}/placeholders/{name}.png")
+    return [Job(_source, outputs, shapes.make, shape)]
+
+
+_READERS = {
+    "pictures": _picture,
+    "sheets": _sheet,
+    "effects": _effect,
+    "speech": _speech,
+    "shapes": _shape,
+}

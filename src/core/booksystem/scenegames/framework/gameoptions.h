@@ -27,7 +27,13 @@ enum class PuzzleOrder {
 };
 
 /// How a solved round is reported. Only `WithProgress` can feed a progress bar.
-enum class RoundReport { WithProgress, Bare, BareExceptLast };
+enum class RoundReport {
+  WithProgress,
+  Bare,
+  BareExceptLast,
+  /// With progress, but the last round is reported only by the game's completion.
+  ProgressExceptLast,
+};
 
 // The rectangles that games lay their boards out in.
 inline constexpr Rect kFullArea = Rect::around({666, 480}, {1332, 960});

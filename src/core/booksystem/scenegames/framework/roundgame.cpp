@@ -61,9 +61,12 @@ void RoundGame::finishRound() {
   // Started before the report, so that a book which restarts the game on it cancels this too.
   pPlayScope.after(pOptions.pause,
                    [this, isLast] { isLast ? reportCompleted() : nextIteration(); });
-  if (pOptions.report == RoundReport::WithProgress) {
+  const bool withProgress = pOptions.report == RoundReport::WithProgress ||
+                            (pOptions.report == RoundReport::ProgressExceptLast && !isLast);
+  if (withProgress) {
     pDisplayGroup.dispatch({game_events::kRoundSolved, GameProgress{pIteration, pIterations}});
-  } else if (pOptions.report == RoundReport::Bare || !isLast) {
+  } else if (pOptions.report == RoundReport::Bare ||
+             (pOptions.report == RoundReport::BareExceptLast && !isLast)) {
     pDisplayGroup.dispatch({game_events::kRoundSolved});
   }
 }
