@@ -102,7 +102,11 @@ def _speech(source: str, path: str, entry: dict, _folder: str) -> list[Job]:
 def _shape(_source: str, path: str, entry: dict, _folder: str) -> list[Job]:
     folder, name = posixpath.split(path)
     shape = shapes.from_entry(name, entry)
-    outputs = (f"{folder}/{name}.json", f"{folder}/mask{name}.png", f"{folder}/placeholders/{name}.png")
+    outputs = (
+        f"{folder}/{name}.json",
+        f"{folder}/mask{name}.png",
+        f"{folder}/placeholders/{name}.png",
+    )
     return [Job(_source, outputs, shapes.make, shape)]
 
 
