@@ -49,7 +49,12 @@ Circle::Circle(Vec2 center, float radius, Brush fill) : Shape(fill), radius(radi
 }
 
 void Circle::paint(Painter& painter) const {
-  paintMesh(painter, tessellateConvex(roundedOutline(*box(), radius, painter.magnification())));
+  const float magnification = painter.magnification();
+  if (!pOutline || pOutline->radius != radius || pOutline->magnification != magnification) {
+    pOutline = Outline{radius, magnification,
+                       tessellateConvex(roundedOutline(*box(), radius, magnification))};
+  }
+  paintMesh(painter, pOutline->mesh);
 }
 
 bool Circle::hitTest(Vec2 point, std::vector<Handle<DisplayObject>>&) {

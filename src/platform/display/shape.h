@@ -49,6 +49,15 @@ class Circle final : public Shape {
  private:
   void paint(Painter& painter) const override;
   bool hitTest(Vec2 point, std::vector<Handle<DisplayObject>>&) override;
+
+  /// The outline of the last frame, kept while neither the radius nor the magnification change:
+  /// a trail of many small discs would otherwise be worked out anew at every frame.
+  struct Outline {
+    float radius;
+    float magnification;
+    Mesh mesh;
+  };
+  mutable std::optional<Outline> pOutline;
 };
 
 /// Any closed outline, concave or crossing itself. It is hit by its shape.

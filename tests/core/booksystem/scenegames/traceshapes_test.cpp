@@ -186,6 +186,40 @@ TEST_F(TraceShapesTest, EveryWrongTraceTurnsRedAndStartsTheShapeAgainASecondLate
   }
 }
 
+TEST_F(TraceShapesTest, ATracedShapeGivesWayToItsHiddenPicturesUntilTheNextRound) {
+  launch();
+  beginChanged(kScreen, 1, [](XmlNode& item) {
+    std::shared_ptr<XmlNode> hidden;
+    for (XmlNode* puzzle : item.listed("puzzles", "puzzle")) {
+      for (XmlNode* shape : puzzle->children("shape")) {
+        if (shape->attribute("id") == "ball") hidden = shape->child("hiddenitems")->clone();
+      }
+    }
+    useShape(item, "ball", {460, 460});
+    for (XmlNode* puzzle : item.listed("puzzles", "puzzle")) {
+      XmlNode& shape = *puzzle->child("shape");
+      if (!shape.child("hiddenitems")) shape.addChild(hidden->clone());
+    }
+  });
+  EXPECT_TRUE(board.pictures("traceshapes/soccer-ball").empty());
+  const auto start = lookForPoint();
+  press(pFinger = start->point.at());
+  for (auto target = lookForPoint(700); target; target = lookForPoint(700)) {
+    drawTo(target->point.at());
+    if (target->ends) break;
+  }
+  release();
+  ASSERT_EQ(reported(game_events::kRoundSolved), 1);
+  EXPECT_EQ(board.pictures("traceshapes/soccer-ball").size(), 1u);
+  // Only the small copy of the shape is left.
+  EXPECT_EQ(board.pictures("shapes/placeholders").size(), 1u);
+  EXPECT_EQ(thumbnails(board), 1);
+  wait(2600);
+  EXPECT_TRUE(board.pictures("traceshapes/soccer-ball").empty());
+  EXPECT_EQ(thumbnails(board), 0);
+  EXPECT_EQ(board.pictures("shapes/placeholders").size(), 1u);
+}
+
 struct Broken {
   const char* name;
   std::function<void(XmlNode& shape, int index)> change;
