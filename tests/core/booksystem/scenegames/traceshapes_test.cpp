@@ -186,6 +186,34 @@ TEST_F(TraceShapesTest, EveryWrongTraceTurnsRedAndStartsTheShapeAgainASecondLate
   }
 }
 
+TEST_F(TraceShapesTest, AStrokeTicksAtItsStartAndAtEveryPointWhileTheDotsShow) {
+  launch();
+  for (const bool hidden : {false, true}) {
+    SCOPED_TRACE(hidden);
+    beginChanged(kScreen, 1, [&](XmlNode& item) {
+      useShape(item, "across", {460, 300});
+      for (XmlNode* puzzle : item.listed("puzzles", "puzzle")) {
+        puzzle->child("shape")->addProperty("hidedots", hidden ? 1 : 0);
+      }
+    });
+    EXPECT_EQ(shownPoint(board).has_value(), !hidden);
+    // The line runs across the middle of its picture, with a point every 80 units.
+    const Rect shape = board.picture("placeholders/across").box;
+    sounds.clear();
+    press(pFinger = shape.center() + Vec2{-160, 0});
+    EXPECT_EQ(played("traceshapes/tick"), hidden ? 1 : 2);
+    EXPECT_EQ(reported(game_events::kRight), 1);
+    drawTo(shape.center() + Vec2{-80, 0});
+    EXPECT_EQ(played("traceshapes/tick"), hidden ? 1 : 3);
+    EXPECT_EQ(reported(game_events::kRight), 2);
+    drawTo(shape.center() + Vec2{160, 0});
+    EXPECT_EQ(reported(game_events::kRight), 4);
+    EXPECT_EQ(reported(game_events::kRoundSolved), 1);
+    EXPECT_EQ(played("sound/completed"), 1);
+    release();
+  }
+}
+
 TEST_F(TraceShapesTest, ATracedShapeGivesWayToItsHiddenPicturesUntilTheNextRound) {
   launch();
   beginChanged(kScreen, 1, [](XmlNode& item) {

@@ -22,8 +22,6 @@ TraceShapes::TraceShapes()
                  .puzzles = PuzzleOrder::AsItemSays,
                  .report = RoundReport::ProgressExceptLast}) {}
 
-void TraceShapes::buildGame(const XmlNode&) {}
-
 void TraceShapes::dealRound(const XmlNode& puzzle) {
   pCurrentXMLSequence = &puzzle;
   pShapeIndex = 1;

@@ -12,7 +12,6 @@ class TraceShapes final : public RoundGame {
   TraceShapes();
 
  private:
-  void buildGame(const XmlNode& item) override;
   void dealRound(const XmlNode& puzzle) override;
 
   /// The shape element of `pShapeIndex`.
