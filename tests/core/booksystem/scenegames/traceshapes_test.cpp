@@ -214,7 +214,7 @@ TEST_F(TraceShapesTest, AStrokeTicksAtItsStartAndAtEveryPointWhileTheDotsShow) {
   }
 }
 
-TEST_F(TraceShapesTest, ATracedShapeGivesWayToItsHiddenPicturesUntilTheNextRound) {
+TEST_F(TraceShapesTest, ATracedShapeGivesWayToItsHiddenPicturesAndARoundsPicturesLastUntilTheNext) {
   launch();
   beginChanged(kScreen, 1, [](XmlNode& item) {
     std::shared_ptr<XmlNode> hidden;
@@ -227,9 +227,18 @@ TEST_F(TraceShapesTest, ATracedShapeGivesWayToItsHiddenPicturesUntilTheNextRound
     for (XmlNode* puzzle : item.listed("puzzles", "puzzle")) {
       XmlNode& shape = *puzzle->child("shape");
       if (!shape.child("hiddenitems")) shape.addChild(hidden->clone());
+      // A picture to copy from stands beside the board for the whole round.
+      XmlNode& reference = puzzle->addChild(XmlNode::newNode("reference"));
+      reference.setValue("traceshapes/rainbow.png");
+      for (const auto& [name, value] :
+           {std::pair{"left", 1000}, {"top", 300}, {"width", 72}, {"height", 72}}) {
+        reference.addProperty(name, value);
+      }
     }
   });
   EXPECT_TRUE(board.pictures("traceshapes/soccer-ball").empty());
+  const auto references = [this] { return board.pictures("traceshapes/rainbow").size(); };
+  EXPECT_EQ(references(), 1u);
   const auto start = lookForPoint();
   press(pFinger = start->point.at());
   for (auto target = lookForPoint(700); target; target = lookForPoint(700)) {
@@ -243,6 +252,7 @@ TEST_F(TraceShapesTest, ATracedShapeGivesWayToItsHiddenPicturesUntilTheNextRound
   EXPECT_EQ(board.pictures("shapes/placeholders").size(), 1u);
   EXPECT_EQ(thumbnails(board), 1);
   wait(2600);
+  EXPECT_EQ(references(), 1u);
   EXPECT_TRUE(board.pictures("traceshapes/soccer-ball").empty());
   EXPECT_EQ(thumbnails(board), 0);
   EXPECT_EQ(board.pictures("shapes/placeholders").size(), 1u);
