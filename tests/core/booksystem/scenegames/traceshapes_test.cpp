@@ -226,7 +226,8 @@ TEST_F(TraceShapesTest, ATracedShapeGivesWayToItsHiddenPicturesAndARoundsPicture
     useShape(item, "ball", {460, 460});
     for (XmlNode* puzzle : item.listed("puzzles", "puzzle")) {
       XmlNode& shape = *puzzle->child("shape");
-      if (!shape.child("hiddenitems")) shape.addChild(hidden->clone());
+      if (XmlNode* own = shape.child("hiddenitems")) shape.removeChild(*own);
+      shape.addChild(hidden->clone());
       // A picture to copy from stands beside the board for the whole round.
       XmlNode& reference = puzzle->addChild(XmlNode::newNode("reference"));
       reference.setValue("traceshapes/rainbow.png");
