@@ -17,11 +17,11 @@ class ShapeTest(ContentTest):
         data = json.loads((self.folders.output / "s/ell.json").read_text())
         self.assertEqual((data["id"], data["mask"]), ("ell", "maskell.png"))
         down, arc = [[(p["x"], p["y"]) for p in path] for path in data["paths"]]
-        # A point starts the stroke and ends each command, with even steps of at most 80 between.
-        expected = [(-50, -100), (-50, -33.3), (-50, 33.3), (-50, 100), (5, 100), (60, 100)]
+        # A point starts the stroke and ends each command, with even steps of at most 110 between.
+        expected = [(-50, -100), (-50, 0), (-50, 100), (60, 100)]
         self.assertEqual(down, expected)
         for a, b in zip(down, down[1:]):
-            self.assertLessEqual(math.dist(a, b), 80.01)
+            self.assertLessEqual(math.dist(a, b), 110.01)
         # The arc turns clockwise on the screen, through the right of its centre.
         self.assertEqual((arc[0], arc[-1]), ((0, 0), (0, 80)))
         self.assertTrue(any(x > 35 for x, _ in arc))

@@ -22,7 +22,7 @@ Point = tuple[float, float]
 
 _TRACK_WIDTH = 70  # what the picture shows
 _MASK_MARGIN = 40  # the mask is wider by this, so a wobbly finger stays on the shape
-_SPACING = 80  # the most between two guide points, along the stroke
+_SPACING = 110  # the most between two guide points, along the stroke
 _FLATNESS = 2  # units per flattened step
 
 

@@ -74,7 +74,8 @@ class TraceShapesTest : public GameTest {
       bool ended = start->ends;
       while (!ended && reported(game_events::kWrong) == wrongBefore) {
         const auto target = lookForPoint(700);
-        if (!target) break;
+        // A point still showing under the finger is the next path's first.
+        if (!target || distance(target->point.at(), pFinger) < 1) break;
         drawTo(target->point.at());
         ended = target->ends;
       }
@@ -197,7 +198,7 @@ TEST_F(TraceShapesTest, AStrokeTicksAtItsStartAndAtEveryPointWhileTheDotsShow) {
       }
     });
     EXPECT_EQ(shownPoint(board).has_value(), !hidden);
-    // The line runs across the middle of its picture, with a point every 80 units.
+    // The line runs across the middle of its picture, with four points on it.
     const Rect shape = board.picture("placeholders/across").box;
     sounds.clear();
     press(pFinger = shape.center() + Vec2{-160, 0});
@@ -207,7 +208,7 @@ TEST_F(TraceShapesTest, AStrokeTicksAtItsStartAndAtEveryPointWhileTheDotsShow) {
     EXPECT_EQ(played("traceshapes/tick"), hidden ? 1 : 3);
     EXPECT_EQ(reported(game_events::kRight), 2);
     drawTo(shape.center() + Vec2{160, 0});
-    EXPECT_EQ(reported(game_events::kRight), 4);
+    EXPECT_EQ(reported(game_events::kRight), 3);
     EXPECT_EQ(reported(game_events::kRoundSolved), 1);
     EXPECT_EQ(played("sound/completed"), 1);
     release();
@@ -325,9 +326,9 @@ TEST_F(TraceShapesTest, EveryShippedShapeHasItsPointsAndTheWaysBetweenThemOnItsM
              {Vec2{0, 0}, Vec2{15, 0}, Vec2{-15, 0}, Vec2{0, 15}, Vec2{0, -15}}) {
           EXPECT_TRUE(onMask(at + wobble)) << at.x << ", " << at.y;
         }
-        EXPECT_TRUE(Rect::around({}, box - Vec2{64, 64}).contains(at));
+        EXPECT_TRUE(Rect::around({}, box - Vec2{80, 80}).contains(at));
         if (before) {
-          EXPECT_LE(distance(*before, at), 81);
+          EXPECT_LE(distance(*before, at), 111);
           for (float share = 0.25f; share < 1; share += 0.25f) {
             EXPECT_TRUE(onMask(mix(*before, at, share)));
           }
