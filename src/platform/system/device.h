@@ -17,6 +17,8 @@ struct DeviceInfo {
   int pixelHeight = 750;
   /// The longer side of the display.
   float inches = 10;
+  /// A desktop standing in for a phone: it has no sensors, and the mouse may do what a tilt would.
+  bool simulator = true;
 };
 
 enum class SystemEvent { Suspend, Resume };
