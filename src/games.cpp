@@ -4,6 +4,8 @@
 #include "core/booksystem/scenegames/additionanditemscount.h"
 #include "core/booksystem/scenegames/additionpuzzle.h"
 #include "core/booksystem/scenegames/arcade/airhockey.h"
+#include "core/booksystem/scenegames/arcade/catchfallingobjects.h"
+#include "core/booksystem/scenegames/arcade/catchfallingobjectsplus.h"
 #include "core/booksystem/scenegames/arcade/crosstheriver.h"
 #include "core/booksystem/scenegames/arcade/platformrunner.h"
 #include "core/booksystem/scenegames/countitemsanddragnumber.h"
@@ -59,6 +61,8 @@ GameModules allGames() {
       {"additionpuzzle", make<AdditionPuzzle>},
       {"additionwithimages", make<OperationWithImages, Operation::Addition>},
       {"arcade.airhockey", make<AirHockey>},
+      {"arcade.catchfallingobjects", make<CatchFallingObjects>},
+      {"arcade.catchfallingobjectsplus", make<CatchFallingObjectsPlus>},
       {"arcade.crosstheriver", make<CrossTheRiver>},
       {"arcade.platformrunner", make<PlatformRunner>},
       {"arcade.slingshot", make<Slingshot, Slingshot::Twin::Paper>},

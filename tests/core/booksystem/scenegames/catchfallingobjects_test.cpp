@@ -1,0 +1,361 @@
+#include <gmock/gmock.h>
+
+#include "core/booksystem/scenegames/gameevents.h"
+#include "core/booksystem/scenegames/gameitem.h"
+#include "core/booksystem/soundmanager.h"
+#include "core/designarea.h"
+#include "core/navigation.h"
+#include "core/scenenames.h"
+#include "platform/audio/audio.h"
+#include "platform/input/accelerometer.h"
+#include "platform/scene/scenemanager.h"
+#include "support/testgame.h"
+
+namespace {
+
+using testing::Contains;
+using testing::IsEmpty;
+using testing::Not;
+
+constexpr char kCatch[] = "games/catchfallingobjects";
+constexpr char kPlus[] = "games/gamescene6";
+constexpr std::string_view kFruit[] = {"apple", "pear", "tangerine", "strawberry"};
+/// How far off the bucket a ball may be for the player to steer at full tilt.
+constexpr float kFullTiltFrom = 60;
+/// A ball further down than this above the bucket is about to land.
+constexpr float kLanding = 260;
+
+/// What the child sees of the catch: the bucket and the fruit in the air.
+struct Sight {
+  std::optional<Seen> bucket;
+  /// The bucket's kind, from the fruit on it; empty for a plain basket.
+  std::string kind;
+  std::vector<Seen> balls;
+};
+
+Sight look(const Board& board) {
+  Sight sight;
+  for (const Seen& picture : board.pictures("basket")) {
+    if (picture.name == "basketfront") continue;
+    sight.bucket = picture;
+    sight.kind = picture.name.substr(std::string_view("basket").size());
+  }
+  for (const std::string_view fruit : kFruit) {
+    for (const Seen& ball : board.pictures(fmt::format("catchfallingobjects/{}", fruit)))
+      sight.balls.push_back(ball);
+  }
+  return sight;
+}
+
+std::string fruitOf(const Seen& ball) { return ball.name; }
+
+/// The tilt that brings the bucket under the next ball worth catching, and away from one that is
+/// not. Balls that are already below the rim are let go.
+float steer(const Sight& sight) {
+  if (!sight.bucket) return 0;
+  const Seen& bucket = *sight.bucket;
+  const float rim = bucket.box.top;
+  const Seen* chase = nullptr;
+  const Seen* dodge = nullptr;
+  for (const Seen& ball : sight.balls) {
+    if (ball.at().y > rim) continue;
+    const bool wanted = sight.kind.empty() || fruitOf(ball) == sight.kind;
+    const Seen*& pick = wanted ? chase : dodge;
+    if (!pick || ball.at().y > pick->at().y) pick = &ball;
+  }
+  const float x = bucket.at().x;
+  if (dodge && rim - dodge->at().y < kLanding &&
+      std::abs(dodge->at().x - x) < bucket.box.width() * 0.8f &&
+      (!chase || chase->at().y < dodge->at().y)) {
+    return dodge->at().x > x ? -1.f : 1.f;
+  }
+  if (!chase) return 0;
+  return std::clamp((chase->at().x - x) / kFullTiltFrom, -1.f, 1.f);
+}
+
+class CatchTest : public GameTest {
+ protected:
+  void openGame(const std::string& screen) {
+    begin(screen, 1, 500);
+    if (screen == kPlus) pressPlay();
+  }
+
+  void pressPlay() {
+    ASSERT_TRUE(waitUntil([&] { return !board.pictures("playbutton_big").empty(); }));
+    wait(2300);
+    tap(board.picture("playbutton_big").at());
+  }
+
+  /// Plays by tilt alone, a frame at a time, until the condition holds or the time is up. A player
+  /// who does not want to catch keeps out of every ball's way.
+  bool play(const std::function<bool()>& until, Milliseconds limit, bool catching = true) {
+    for (Milliseconds played = 0; played < limit; played += kStepTime) {
+      if (until()) return true;
+      Sight sight = look(board);
+      if (!catching) sight.kind = "nothing";
+      tilt(steer(sight), 0);
+      step();
+    }
+    tilt(0, 0);
+    return until();
+  }
+
+  /// Waits without touching anything, and keeps count of the levels.
+  bool idle(const std::function<bool()>& until, Milliseconds limit) {
+    tilt(0, 0);
+    return waitUntil(
+        [&] {
+          levelShown();
+          return until();
+        },
+        limit);
+  }
+
+  bool shows(std::string_view text) const {
+    return std::ranges::any_of(texts(), [&](const std::string& one) { return one == text; });
+  }
+  /// The clock on the panel, in seconds.
+  int clock() const {
+    for (const std::string& text : texts()) {
+      const auto colon = text.find(':');
+      if (colon != std::string::npos && colon > 0 && text[0] != '+')
+        return std::stoi(text.substr(0, colon)) * 60 + std::stoi(text.substr(colon + 1));
+    }
+    return -1;
+  }
+  /// The level whose announcement has been shown last.
+  int levelShown() {
+    for (const std::string& text : texts()) {
+      if (text.starts_with("Level ")) pLastLevel = std::stoi(text.substr(6));
+    }
+    return pLastLevel;
+  }
+  float bucketX() const { return look(board).bucket->at().x; }
+
+  int pLastLevel = 0;
+};
+
+/// Makes every ball worth a whole level, or gives it another kind.
+void setOnBalls(XmlNode& item, std::string_view attribute, const std::string& value) {
+  for (XmlNode* ball : item.listed("balls", "ball")) ball->addProperty(attribute, value);
+}
+
+TEST_F(CatchTest, APlayerWhoTiltsWellReachesTheThirdLevelAndTheClockThenEndsTheGame) {
+  openGame(kCatch);
+  EXPECT_EQ(played("/speech/en/catchfallingobjects"), 1);
+  EXPECT_TRUE(shows("1:30"));
+  EXPECT_TRUE(shows("350"));
+  // Every level won adds a minute, so a child who always catches could play for ever.
+  ASSERT_TRUE(play([&] { return levelShown() == 3; }, 300'000));
+  ASSERT_TRUE(play([&] { return reported(game_events::kCompleted) == 1; }, 300'000, false));
+  EXPECT_EQ(find<GameItem>()->pLevel, 3);
+  const auto completed = std::ranges::find(events, game_events::kCompleted, &Event::name);
+  EXPECT_GE(completed->as<GameCompletedParams>()->score.value_or(0), 350 + 450);
+  EXPECT_EQ(played("catchfallingobjects/beep"), 11);
+}
+
+TEST_F(CatchTest, DoingNothingEndsTheGameInTheFirstLevel) {
+  openGame(kCatch);
+  ASSERT_TRUE(idle([&] { return reported(game_events::kCompleted) == 1; }, 100'000));
+  EXPECT_EQ(levelShown(), 1);
+  EXPECT_EQ(played("sound/gameok"), 0);
+}
+
+TEST_F(CatchTest, ThePlayerWinsTheTypedBucketsByCatchingOnlyTheirOwnFruit) {
+  openGame(kPlus);
+  EXPECT_EQ(played("/speech/en/catchfallingobjectsplus"), 1);
+  int reached = 0;
+  std::string over;
+  ASSERT_TRUE(play(
+      [&] {
+        reached = std::max(reached, levelShown());
+        for (const std::string& text : texts()) {
+          if (text.starts_with("Game Over")) over = text;
+        }
+        return reported(game_events::kCompleted) == 1;
+      },
+      600'000));
+  EXPECT_GE(reached, 2);
+  const auto completed = std::ranges::find(events, game_events::kCompleted, &Event::name);
+  const auto* params = completed->as<GameCompletedParams>();
+  ASSERT_NE(params, nullptr);
+  EXPECT_EQ(over, fmt::format("Game Over\nScore: {}", params->score.value_or(-1)));
+  EXPECT_GE(params->score.value_or(0), 400);
+  EXPECT_FALSE(params->hasLevels);
+  EXPECT_FALSE(params->hasSticker);
+}
+
+TEST_F(CatchTest, DoingNothingWithTypedBucketsLosesAndBeginsAgainWithoutMusic) {
+  openGame(kPlus);
+  ASSERT_TRUE(idle(
+      [&] {
+        return std::ranges::any_of(texts(), [](const std::string& text) {
+          return text.starts_with("Game Over\nScore: ");
+        });
+      },
+      100'000));
+  EXPECT_FALSE(gAudio->active(2));
+  wait(2800);
+  EXPECT_EQ(played("gamebetter"), 0);
+  wait(400);
+  EXPECT_EQ(played("gamebetter"), 1);
+  ASSERT_TRUE(waitUntil([&] { return !board.pictures("playbutton_big").empty(); }, 3000));
+  EXPECT_EQ(reported(game_events::kCompleted), 0);
+  EXPECT_EQ(reported(game_events::kStart), 1);
+  EXPECT_FALSE(gAudio->active(2));
+}
+
+TEST_F(CatchTest, ABallWorthMoreThanTheGoalFillsItExactlyAndAddsAMinute) {
+  for (const char* screen : {kCatch, kPlus}) {
+    SCOPED_TRACE(screen);
+    beginChanged(
+        screen, 1,
+        [](XmlNode& item) {
+          setOnBalls(item, "value", "1000");
+          // Every ball of the bucket's kind.
+          for (XmlNode* bucket : item.listed("buckets", "item")) bucket->addProperty("id", "all");
+          setOnBalls(item, "id", "all");
+        },
+        500);
+    if (std::string_view(screen) == kPlus) pressPlay();
+    ASSERT_TRUE(play([&] { return shows("1000"); }, 90'000));
+    const int left = clock();
+    EXPECT_TRUE(shows(std::string_view(screen) == kCatch ? "350" : "400"));
+    EXPECT_TRUE(shows("Level 2"));
+    // The goal is reached: the balls in the air go or stay, by the game.
+    if (std::string_view(screen) == kPlus) {
+      EXPECT_THAT(look(board).balls, IsEmpty());
+    }
+    ASSERT_TRUE(
+        idle([&] { return shows(std::string_view(screen) == kCatch ? "450" : "500"); }, 5000));
+    EXPECT_EQ(clock(), left + 60);
+  }
+}
+
+TEST_F(CatchTest, AFruitOfAnotherKindShowsNoooAndScoresNothing) {
+  beginChanged(
+      kPlus, 1, [](XmlNode& item) { setOnBalls(item, "id", "stone"); }, 500);
+  pressPlay();
+  ASSERT_TRUE(play([&] { return shows("Noooo!"); }, 60'000));
+  EXPECT_EQ(played("sound/wrong"), 1);
+  EXPECT_EQ(played("sound/gameok"), 0);
+  EXPECT_TRUE(shows("0"));
+  EXPECT_THAT(events, Not(Contains(testing::Field(&Event::name, game_events::kWrong))));
+}
+
+TEST_F(CatchTest, WithTwoBucketsTheLevelsTakeThemInTurnFromTheSecond) {
+  beginChanged(
+      kPlus, 1,
+      [](XmlNode& item) {
+        XmlNode& buckets = *item.child("buckets");
+        buckets.removeChild(*buckets.children("item").back());
+        setOnBalls(item, "value", "1000");
+      },
+      500);
+  pressPlay();
+  ASSERT_TRUE(waitUntil([&] { return look(board).bucket.has_value(); }, 5000));
+  EXPECT_EQ(look(board).kind, "tangerine");
+  // Only a fruit of the bucket's kind ends the level.
+  ASSERT_TRUE(play([&] { return shows("Level 2"); }, 120'000));
+  ASSERT_TRUE(idle([&] { return look(board).kind == "apple"; }, 5000));
+}
+
+TEST_F(CatchTest, TheBucketStaysBetweenItsWallsAndGoesAsFastAtAnyRateOfReadings) {
+  struct Case {
+    const char* screen;
+    float left;
+    float right;
+  };
+  for (const auto& [screen, left, right] : {Case{kCatch, 0, 1000}, Case{kPlus, 250, 1300}}) {
+    SCOPED_TRACE(screen);
+    openGame(screen);
+    ASSERT_TRUE(waitUntil([&] { return look(board).bucket.has_value(); }, 5000));
+    wait(2500);
+    const float design = designOrigin().x;
+    for (const float rate : {100.f, 10.f}) {
+      gAccelerometer->setRate(rate);
+      const float from = bucketX();
+      tilt(0.2f, 0);
+      wait(500);
+      tilt(0, 0);
+      wait(200);
+      EXPECT_NEAR(bucketX() - from, 0.2f * 1000 * 0.5f, 25) << rate;
+    }
+    tilt(-1, 0);
+    wait(3000);
+    EXPECT_NEAR(look(board).bucket->box.left - design, left, 1);
+    tilt(1, 0);
+    wait(3000);
+    EXPECT_NEAR(look(board).bucket->box.right - design, right, 1);
+    tilt(0, 0);
+  }
+}
+
+TEST_F(CatchTest, OnlyOnTheDesktopCanTheBucketBeDragged) {
+  for (const bool simulator : {true, false}) {
+    SCOPED_TRACE(simulator);
+    options.device.simulator = simulator;
+    launch();
+    openGame(kCatch);
+    wait(2500);
+    const Vec2 at = look(board).bucket->at();
+    press(at);
+    moveTo(at + Vec2{-200, 0}, 0, 4);
+    cancel();
+    EXPECT_NEAR(bucketX(), at.x - (simulator ? 200 : 0), 1);
+  }
+}
+
+TEST_F(CatchTest, ANarrowGridDropsTheBallsDownItsMiddleAndTurnsItsPegsOneWay) {
+  beginChanged(
+      kCatch, 1,
+      [](XmlNode& item) {
+        XmlNode& grid = *item.child("obstacles");
+        grid.addProperty("columns", 1);
+        grid.addProperty("rows", 8);
+        grid.addProperty("left", 500);
+        grid.addProperty("top", 150);
+        grid.addProperty("cellheight", 60);
+      },
+      500);
+  ASSERT_TRUE(waitUntil([&] { return !look(board).balls.empty(); }, 5000));
+  const float middle = designOrigin().x + 500 + 110 / 2;
+  for (int ball = 0; ball < 4; ++ball) {
+    wait(1500);
+    for (const Seen& seen : look(board).balls) {
+      if (seen.at().y < designOrigin().y + 30) {
+        EXPECT_NEAR(seen.at().x, middle, 1);
+      }
+    }
+  }
+  const auto pegs = images("catchfallingobjects/");
+  for (const Image* peg : pegs) {
+    const std::string name = peg->fileName();
+    if (name.find("leaf") != std::string::npos || name.find("clover") != std::string::npos) {
+      EXPECT_GT(peg->rotation, 0) << name;
+    }
+  }
+}
+
+TEST_F(CatchTest, LeavingInMidPlayLeavesNothingBehind) {
+  gScenes->define(scenes::kActivities, [] { return std::make_unique<Scene>(); });
+  gotoBookMenu("", kAtOnce);
+  const Census before = census();
+  for (const char* screen : {kCatch, kPlus}) {
+    SCOPED_TRACE(screen);
+    openGame(screen);
+    play([] { return false; }, 20'000);
+    const Vec2 at = look(board).bucket->at();
+    press(at);
+    moveTo(at + Vec2{50, 0}, 0, 2);
+    gotoBookMenu("");
+    sounds.clear();
+    settle();
+    release();
+    EXPECT_EQ(census(), before);
+    wait(8000);
+    EXPECT_THAT(sounds, IsEmpty());
+  }
+}
+
+}  // namespace
