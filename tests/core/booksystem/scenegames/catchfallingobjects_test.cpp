@@ -2,11 +2,13 @@
 
 #include "core/booksystem/scenegames/gameevents.h"
 #include "core/booksystem/scenegames/gameitem.h"
+#include "core/booksystem/sceneitems/simpletextitem.h"
 #include "core/booksystem/soundmanager.h"
 #include "core/designarea.h"
 #include "core/navigation.h"
 #include "core/scenenames.h"
 #include "platform/audio/audio.h"
+#include "platform/display/emitter.h"
 #include "platform/input/accelerometer.h"
 #include "platform/scene/scenemanager.h"
 #include "support/testgame.h"
@@ -146,12 +148,20 @@ TEST_F(CatchTest, APlayerWhoTiltsWellReachesTheThirdLevelAndTheClockThenEndsTheG
   EXPECT_TRUE(shows("1:30"));
   EXPECT_TRUE(shows("350"));
   // Every level won adds a minute, so a child who always catches could play for ever.
+  // The panel's texts, and the level's and the bonus's once they have been shown.
+  const std::size_t texts = all<SimpleTextItem>().size() + 2;
   ASSERT_TRUE(play([&] { return levelShown() == 3; }, 300'000));
   ASSERT_TRUE(play([&] { return reported(game_events::kCompleted) == 1; }, 300'000, false));
   EXPECT_EQ(find<GameItem>()->pLevel, 3);
   const auto completed = std::ranges::find(events, game_events::kCompleted, &Event::name);
   EXPECT_GE(completed->as<GameCompletedParams>()->score.value_or(0), 350 + 450);
   EXPECT_EQ(played("catchfallingobjects/beep"), 11);
+  // What each catch threw and floated up is gone again, and so is every ball, at the latest when
+  // its time is up.
+  wait(16'000);
+  EXPECT_THAT(look(board).balls, IsEmpty());
+  EXPECT_THAT(all<Emitter>(), IsEmpty());
+  EXPECT_THAT(all<SimpleTextItem>(), testing::SizeIs(texts));
 }
 
 TEST_F(CatchTest, DoingNothingEndsTheGameInTheFirstLevel) {

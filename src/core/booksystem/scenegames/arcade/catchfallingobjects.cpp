@@ -160,6 +160,7 @@ void CatchFallingObjects::play() {
        pDisplayGroup.contentToLocal({0, gStage->height()}).y - pRules.hintScale * halfHeight});
   hint.toFront();
   pGameFinished = false;
+  pAnimating = true;
   pTotalScore = 0;
   pTime = kFirstTime;
   pLevel = 0;
@@ -468,6 +469,8 @@ void CatchFallingObjects::onEnterFrame() {
   float y = top - 10;
   if (pRules.labelInsideBar) y = bar.yScale < 0.1f ? top - 20 : top + 10;
   pCurrentScoreLabel->pDisplayGroup.y = y;
-  pCurrentScoreLabel->changeText(
-      std::to_string(static_cast<int>(std::lround(static_cast<float>(pGoalScore) * bar.yScale))));
+  const auto shown = static_cast<int>(std::lround(static_cast<float>(pGoalScore) * bar.yScale));
+  // An outlined text is drawn anew at every change.
+  if (std::to_string(shown) != pCurrentScoreLabel->pTextAsString)
+    pCurrentScoreLabel->changeText(std::to_string(shown));
 }
