@@ -347,6 +347,42 @@ TEST_F(CatchTest, ANarrowGridDropsTheBallsDownItsMiddleAndTurnsItsPegsOneWay) {
   }
 }
 
+TEST_F(CatchTest, OddItemDataNeitherBreaksNorStopsTheClock) {
+  using Change = std::function<void(XmlNode&)>;
+  const std::pair<const char*, Change> changes[] = {
+      {"no sensor",
+       [](XmlNode& item) {
+         for (XmlNode* box : item.listed("bucketphysics", "box")) box->removeProperty("sensor");
+       }},
+      {"no grid", [](XmlNode& item) { item.child("obstacles")->addProperty("rows", 0); }},
+      {"a huge grid", [](XmlNode& item) { item.child("obstacles")->addProperty("rows", 1e9); }},
+      {"odd balls",
+       [](XmlNode& item) {
+         setOnBalls(item, "radius", "-5");
+         setOnBalls(item, "density", "0");
+         setOnBalls(item, "value", "x");
+       }},
+      {"a bare panel",
+       [](XmlNode& item) {
+         XmlNode& score = *item.child("score");
+         for (const auto& child : std::vector(score.children())) score.removeChild(*child);
+       }},
+  };
+  for (const char* screen : {kCatch, kPlus}) {
+    for (const auto& [name, change] : changes) {
+      SCOPED_TRACE(fmt::format("{} {}", screen, name));
+      beginChanged(screen, 1, change, 500);
+      if (std::string_view(screen) == kPlus) pressPlay();
+      play([] { return false; }, 12'000);
+      // The beeps of the last ten seconds come all the same.
+      EXPECT_TRUE(idle([&] { return played("catchfallingobjects/beep") >= 1; }, 100'000));
+      // A panel without its items is reported, and played without them.
+      EXPECT_EQ(badResources.empty(), std::string_view(name) != "a bare panel");
+      badResources.clear();
+    }
+  }
+}
+
 TEST_F(CatchTest, LeavingInMidPlayLeavesNothingBehind) {
   gScenes->define(scenes::kActivities, [] { return std::make_unique<Scene>(); });
   gotoBookMenu("", kAtOnce);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/booksystem/scenegames/framework/dealing.h"
 #include "core/booksystem/scenegames/instructions/accelerometerhint.h"
 #include "core/booksystem/sceneitems/simpletextitem.h"
 #include "core/booksystem/scenelayer.h"
@@ -50,6 +51,9 @@ constexpr Milliseconds kLevelFade = 300;
 constexpr Milliseconds kReportDelay = 500;
 constexpr float kUnseen = 0.0001f;
 constexpr Color kRed{1, 0, 0};
+/// Rows or columns of obstacles beyond this are taken for a slip in the book.
+constexpr int kLargestGrid = 40;
+constexpr float kLeastRadius = 0.5f;
 
 }  // namespace
 
@@ -117,7 +121,7 @@ void CatchFallingObjects::buildWalls() {
 
 void CatchFallingObjects::buildBucketBoxes(const XmlNode& physics) {
   for (const XmlNode* box : physics.children("box")) {
-    const Vec2 offset{box->number("x", 0), box->number("y", 0)};
+    const Vec2 offset = readPoint(*box, "x", "y");
     auto& shape = pGameGroup.add<Rectangle>(Rect::around({}, box->size()), kWhite);
     shape.alpha = 0;
     shape.rotation = box->number("rotation", 0);
@@ -245,8 +249,8 @@ void CatchFallingObjects::nextIteration(int level) {
 
 void CatchFallingObjects::buildObstacles(int level) {
   const XmlNode& grid = *pItemXML->child("obstacles");
-  const int rows = grid.integer("rows", 3);
-  const int columns = grid.integer("columns", 3);
+  const int rows = readClamped(grid, "rows", 3, 0, kLargestGrid);
+  const int columns = readClamped(grid, "columns", 3, 0, kLargestGrid);
   const Vec2 first{grid.number("left", 0), grid.number("top", 0)};
   const Vec2 cell{grid.number("cellwidth", 50), grid.number("cellheight", 50)};
   const auto types = grid.children("item");
@@ -273,7 +277,8 @@ void CatchFallingObjects::buildObstacles(int level) {
 std::pair<float, int> CatchFallingObjects::ballRange() const {
   const XmlNode& grid = *pItemXML->child("obstacles");
   const float left = grid.number("left", 0);
-  const float width = grid.number("cellwidth", 50) * static_cast<float>(grid.integer("columns", 3));
+  const float width = grid.number("cellwidth", 50) *
+                      static_cast<float>(readClamped(grid, "columns", 3, 0, kLargestGrid));
   const float minX = left + kBallMarginLeft;
   const float maxX = left + width - kBallMarginRight;
   // A grid too narrow for the margins drops every ball down its middle.
@@ -294,10 +299,11 @@ void CatchFallingObjects::createBall() {
   group.setPosition({minX + static_cast<float>(gRandom->upTo(span)), kBallSky});
   pBalls.push_back({group, type.integer("value", 0), type.attribute("id", "")});
   group.scope().after(kBallLife, [this, &group] { destroyBall(group, true); });
-  gPhysics->addBody(group, {.shapes = {{.radius = type.number("radius", 0.5f)}},
-                            .density = type.number("density", 1),
-                            .friction = type.number("friction", 1),
-                            .bounce = type.number("bounce", 0.5f)});
+  gPhysics->addBody(
+      group, {.shapes = {{.radius = std::max(type.number("radius", kLeastRadius), kLeastRadius)}},
+              .density = type.number("density", 1),
+              .friction = type.number("friction", 1),
+              .bounce = type.number("bounce", 0.5f)});
   const int level = pLevel.value_or(1);
   const Milliseconds wait = std::max(1000, 2000 - 500 * level + gRandom->upTo(1000));
   pBallCreatorTimer.cancel();
