@@ -64,7 +64,7 @@ class CatchFallingObjects : public Game {
   void clearLevel();
   void createBall();
   void destroyBall(Group& ball, bool explode);
-  /// A ball came to rest in the bucket's sensor.
+  /// A ball touched the bottom of the bucket.
   virtual void onBallInBucket(Ball& ball);
   void addPoints(int points);
   /// Shows a text that rises from the bucket, with a burst of stars.
@@ -74,12 +74,12 @@ class CatchFallingObjects : public Game {
   void resetBucket();
   /// Stops what the clock's end stops in every game: new balls and the drag.
   void stopPlay();
-
-  // The points where the two games part.
-
   void beginFirstLevel();
   /// Lets the child drag the bucket where there is no tilt to steer it.
   void watchBucket();
+
+  // The points where the two games part.
+
   /// Begins the first level, or waits for the child to be ready.
   virtual void startPlay();
   /// The bucket is new at every level in the game with typed buckets.
@@ -90,7 +90,6 @@ class CatchFallingObjects : public Game {
   virtual void onLevelSetUp() {}
   virtual void onClockOut();
 
-  Image* bucket() const { return pBucket.get(); }
   std::vector<Ball>& balls() { return pBalls; }
   Ball* findBall(const Group& group);
   Vec2 bucketPlace() const;
