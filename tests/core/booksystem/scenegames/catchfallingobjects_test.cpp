@@ -174,23 +174,22 @@ TEST_F(CatchTest, DoingNothingEndsTheGameInTheFirstLevel) {
 TEST_F(CatchTest, ThePlayerWinsTheTypedBucketsByCatchingOnlyTheirOwnFruit) {
   openGame(kPlus);
   EXPECT_EQ(played("/speech/en/catchfallingobjectsplus"), 1);
-  int reached = 0;
+  ASSERT_TRUE(play([&] { return levelShown() == 3; }, 300'000));
   std::string over;
   ASSERT_TRUE(play(
       [&] {
-        reached = std::max(reached, levelShown());
         for (const std::string& text : texts()) {
           if (text.starts_with("Game Over")) over = text;
         }
         return reported(game_events::kCompleted) == 1;
       },
-      600'000));
-  EXPECT_GE(reached, 2);
+      300'000, false));
+  EXPECT_EQ(find<GameItem>()->pLevel, 3);
   const auto completed = std::ranges::find(events, game_events::kCompleted, &Event::name);
   const auto* params = completed->as<GameCompletedParams>();
   ASSERT_NE(params, nullptr);
   EXPECT_EQ(over, fmt::format("Game Over\nScore: {}", params->score.value_or(-1)));
-  EXPECT_GE(params->score.value_or(0), 400);
+  EXPECT_GE(params->score.value_or(0), 400 + 500);
   EXPECT_FALSE(params->hasLevels);
   EXPECT_FALSE(params->hasSticker);
 }
@@ -213,6 +212,26 @@ TEST_F(CatchTest, DoingNothingWithTypedBucketsLosesAndBeginsAgainWithoutMusic) {
   EXPECT_EQ(reported(game_events::kCompleted), 0);
   EXPECT_EQ(reported(game_events::kStart), 1);
   EXPECT_FALSE(gAudio->active(2));
+}
+
+TEST_F(CatchTest, LostGameAfterLostGameNothingPilesUp) {
+  openGame(kPlus);
+  const auto atTheCurtain = [&] {
+    // Keeping out of every ball's way loses for sure.
+    EXPECT_TRUE(play([&] { return played("gamebetter") == 1; }, 110'000, false));
+    sounds.clear();
+    EXPECT_TRUE(waitUntil([&] { return !board.pictures("playbutton_big").empty(); }, 4000));
+    wait(3000);
+    Census now = census();
+    // The leaves of the last game wait under the curtain, as many as it drew.
+    for (const Image* image : images("catchfallingobjects/")) now.objects -= image->shown();
+    return now;
+  };
+  const Census first = atTheCurtain();
+  for (int game = 0; game < 2; ++game) {
+    pressPlay();
+    EXPECT_EQ(atTheCurtain(), first);
+  }
 }
 
 TEST_F(CatchTest, ABallWorthMoreThanTheGoalFillsItExactlyAndAddsAMinute) {
