@@ -4,6 +4,9 @@
 #include "core/booksystem/scenes/bookscene.h"
 #include "core/booksystem/scenes/browser.h"
 #include "core/booksystem/scenes/loading.h"
+#include "core/booksystem/scenes/memory.h"
+#include "core/booksystem/scenes/onebyonepuzzle.h"
+#include "core/booksystem/scenes/simplebuckets.h"
 #include "core/booksystem/usersmanager.h"
 #include "core/designarea.h"
 #include "core/navigation.h"
@@ -12,6 +15,7 @@
 #include "scenes/buildinitems.h"
 #include "scenes/choosegamelevel.h"
 #include "scenes/gamecompleted.h"
+#include "scenes/gamepopup.h"
 #include "scenes/genericpopup.h"
 #include "scenes/languagereload.h"
 #include "scenes/lib/camerapopup.h"
@@ -59,6 +63,14 @@ const SceneType kScenes[] = {
     {scenes::kLoading, make<Loading>},
     {scenes::kBookScene, make<BookScene>},
     {scenes::kBrowser, make<Browser>},
+    {scenes::kGamePopup, make<GamePopup>},
+};
+
+/// The games that take a whole book scene, under their `type`.
+const SceneType kWholeScenes[] = {
+    {"memory", make<MemoryScene>},
+    {"onebyonepuzzle", make<OneByOnePuzzle>},
+    {"simplebuckets", make<SimpleBuckets>},
 };
 
 /// A way to open a scene by itself, for `--open` and the tools.
@@ -132,6 +144,8 @@ void openShowcase(const Showcase& showcase) {
 
 void defineScenes() {
   for (const SceneType& type : kScenes) gScenes->define(type.name, type.make);
+  for (const SceneType& type : kWholeScenes)
+    gScenes->define(std::string(scenes::kBookScenePrefix) + type.name, type.make);
 }
 
 std::vector<std::string> screenNames() {

@@ -36,4 +36,7 @@ struct CelebrationParams {
   GameCompletedParams data;
 };
 
+/// Set by the game popup before it closes: false when the child wants to play again.
+extern std::optional<bool> gContinue;
+
 void gotoBookMenu(const std::string& bookId, Transition transition = kSceneFade);

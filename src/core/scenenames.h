@@ -18,6 +18,7 @@ inline constexpr char kActivities[] = "scenes.activities";
 inline constexpr char kChooseGameLevel[] = "scenes.choosegamelevel";
 inline constexpr char kGameCompleted[] = "scenes.gamecompleted";
 inline constexpr char kGenericPopup[] = "scenes.genericpopup";
+inline constexpr char kGamePopup[] = "scenes.gamepopup";
 inline constexpr char kCameraPopup[] = "scenes.lib.camerapopup";
 inline constexpr char kChooseLanguage[] = "scenes.lib.chooselanguage";
 inline constexpr char kLanguageReload[] = "scenes.languagereload";

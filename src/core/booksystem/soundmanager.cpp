@@ -29,6 +29,11 @@ SoundHandle SoundManager::preload(const std::string& id, const Path& file) {
   return pHandlers[id] = loadSound(file);
 }
 
+void SoundManager::release(const std::string& id) {
+  pHandlers.erase(id);
+  if (id == pCurrentMusicId) pCurrentMusicId.reset();
+}
+
 SoundHandle SoundManager::getHandlerById(const std::string& id) const {
   const auto kept = pHandlers.find(id);
   return kept == pHandlers.end() ? nullptr : kept->second;

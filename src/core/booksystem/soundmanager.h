@@ -27,6 +27,8 @@ class SoundManager {
 
   /// Replaces what was kept under the id.
   SoundHandle preload(const std::string& id, const Path& file);
+  /// Forgets what is kept under the id; a channel that plays it goes on to its end.
+  void release(const std::string& id);
   SoundHandle getHandlerById(const std::string& id) const;
   /// 0 for an id that nothing is kept under.
   Milliseconds getDuration(const std::string& id) const;

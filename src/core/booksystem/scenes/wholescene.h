@@ -1,0 +1,58 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "core/booksystem/optionsbar.h"
+#include "core/booksystem/sceneitems/imageitem.h"
+#include "core/booksystem/scenelayer.h"
+#include "core/booksystem/triggersmanager.h"
+#include "platform/audio/audio.h"
+#include "platform/scene/scene.h"
+
+/// A game that takes a whole book scene: one layer, actions of its own, the sounds that it
+/// preloads, the options bar on top, and the game popup when a game is won. Opened with
+/// `BookSceneParams`, it reports nothing to the games' progress.
+class WholeScene : public Scene {
+ public:
+  void create(const SceneParams& params) final;
+  void enter() final;
+  void overlayEnded(const std::string& name) final;
+
+  TriggersManager& getTriggersManager() { return pTriggersManager; }
+
+ protected:
+  /// Builds the frame from the scene element, and gives the game its own element, which may be
+  /// missing.
+  virtual void buildGame(XmlNode* gameXML) = 0;
+  virtual void startGame() = 0;
+  /// What the popup's "again" does.
+  virtual void playAgain() { startGame(); }
+  /// The name of the game's own element.
+  virtual const char* gameElement() const = 0;
+
+  /// Celebrates, and offers to play again.
+  void showGamePopup();
+  /// A picture of the game, built from an image item element and placed by its centre in the
+  /// layer's group. Its files lie in the scene's "assets/".
+  ImageItem& addImage(XmlNode& xml, const std::string& id, Vec2 centre);
+
+  /// Into which the game puts its own pictures, in the coordinates of the design area.
+  Group& layerGroup() { return pLayer->pDisplayGroup; }
+  Path assetsFolder() const { return pFolder + "assets/"; }
+
+ private:
+  void onDestroy() override;
+  void buildScene(XmlNode& xml);
+  void preload(const XmlNode& xml);
+
+  TriggersManager pTriggersManager{pScope};
+  SceneItem& pSceneItem = pDisplayGroup.attach<SceneItem>("scene");
+  SceneLayer* pLayer = nullptr;
+  Handle<OptionsBar> pOptionsBar;
+  std::shared_ptr<XmlNode> pSceneXML;
+  Path pFolder;
+  /// What this scene preloaded, so that leaving it releases those and nothing that others keep.
+  std::map<std::string, SoundHandle> pPreloaded;
+};
