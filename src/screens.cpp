@@ -107,6 +107,7 @@ const std::vector<Showcase> kShowcases = {
     {"scenes.activities#memory", BookMenuParams{"memory"}},
     {.name = scenes::kChooseGameLevel, .over = "maths/gamescene4"},
     {.name = scenes::kGameCompleted, .over = "maths/gamescene4"},
+    {.name = scenes::kGamePopup, .over = "memory/memory"},
     {.name = scenes::kBrowser, .over = "memory/story1"},
     {scenes::kMakerSplash},
     {scenes::kTitle},

@@ -1,5 +1,6 @@
 #include "core/booksystem/scenes/memory.h"
 
+#include "core/booksystem/soundmanager.h"
 #include "platform/system/trace.h"
 #include "util/tablehelper.h"
 
@@ -107,6 +108,7 @@ void MemoryScene::onTapCard(Card& card) {
     pGameState = GameState::TWOUP;
   }
   card.pState = CardState::SHOWN;
+  gSoundManager->playFX("flip");
   pDeal.tween(card.pBackSide->pDisplayGroup,
               {.xScale = kEdgeOn, .time = kTurn, .onComplete = [this, &card] { showFront(card); }});
 }

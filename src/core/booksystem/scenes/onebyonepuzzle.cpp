@@ -1,5 +1,6 @@
 #include "core/booksystem/scenes/onebyonepuzzle.h"
 
+#include "core/booksystem/soundmanager.h"
 #include "platform/input/input.h"
 #include "platform/system/trace.h"
 #include "util/tablehelper.h"
@@ -119,6 +120,7 @@ bool OneByOnePuzzle::onTouchPuzzlePiece(Piece& piece, const Touch& touch) {
 
 void OneByOnePuzzle::placePiece(Piece& piece) {
   piece.pSolved = true;
+  gSoundManager->playFX("snap");
   pBoard.tween(
       piece.pImage->pDisplayGroup,
       {.position = piece.pSolution, .scale = 1, .alpha = 1, .time = kSnap, .easing = easeOutQuad});

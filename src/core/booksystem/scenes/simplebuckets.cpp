@@ -1,5 +1,6 @@
 #include "core/booksystem/scenes/simplebuckets.h"
 
+#include "core/booksystem/soundmanager.h"
 #include "platform/input/input.h"
 #include "platform/system/trace.h"
 #include "util/tablehelper.h"
@@ -131,6 +132,7 @@ void SimpleBuckets::dropItem(ImageItem& thing) {
     }
     const Vec2 place = bucket->pPosition + pItemPositions[bucket->pContents.size()];
     bucket->pContents.push_back(&thing);
+    gSoundManager->playFX("drop");
     sortLayers();
     pGame.tween(thing.pDisplayGroup,
                 {.position = place, .time = kGlide, .easing = easeOutQuad, .onComplete = [this] {

@@ -13,7 +13,8 @@
 
 /// A game that takes a whole book scene: one layer, actions of its own, the sounds that it
 /// preloads, the options bar on top, and the game popup when a game is won. Opened with
-/// `BookSceneParams`, it reports nothing to the games' progress.
+/// `BookSceneParams`, it reports nothing to the games' progress. A game plays its effects, such as
+/// "flip", "snap" or "drop", only when the scene preloads them.
 class WholeScene : public Scene {
  public:
   void create(const SceneParams& params) final;
