@@ -73,9 +73,8 @@ void MemoryScene::createCard(int pairId, XmlNode& picture) {
   front.xScale = kFlat;
   card.pFrontSide = &front;
 
-  static XmlNode noBack;
-  XmlNode* back = pMemoryXML->child("cardback");
-  card.pBackSide = &buildItem<ImageItem>(layerGroup(), back ? *back : noBack, assetsFolder());
+  card.pBackSide =
+      &buildItem<ImageItem>(layerGroup(), orEmpty(pMemoryXML->child("cardback")), assetsFolder());
   card.pBackSide->pId = fmt::format("cardback{}", pairId);
   card.pBackSide->pDisplayGroup.alpha = 0;
 }

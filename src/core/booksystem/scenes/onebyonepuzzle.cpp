@@ -48,9 +48,8 @@ void OneByOnePuzzle::nextPuzzleStep2() {
   if (pPuzzles.empty()) return;
 
   XmlNode& puzzle = *pPuzzles[pOrder[pPosition - 1]];
-  static XmlNode noBase;
-  XmlNode* baseXML = puzzle.child("base");
-  pBase = &addImage(baseXML ? *baseXML : noBase, "base", centreOf(baseXML ? *baseXML : noBase));
+  XmlNode& baseXML = orEmpty(puzzle.child("base"));
+  pBase = &addImage(baseXML, "base", centreOf(baseXML));
   pBase->pDisplayGroup.alpha = 0;
   createPuzzlePieces(puzzle);
   pBoard.tween(pBase->pDisplayGroup,

@@ -16,11 +16,6 @@ Vec2 centreOf(const XmlNode& xml) {
 
 Vec2 offsetOf(const XmlNode& xml) { return {xml.number("left", 0), xml.number("top", 0)}; }
 
-XmlNode& orEmpty(XmlNode* xml) {
-  static XmlNode none;
-  return xml ? *xml : none;
-}
-
 }  // namespace
 
 void SimpleBuckets::buildGame(XmlNode* gameXML) {

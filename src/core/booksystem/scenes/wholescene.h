@@ -39,6 +39,9 @@ class WholeScene : public Scene {
   /// layer's group. Its files lie in the scene's "assets/".
   ImageItem& addImage(XmlNode& xml, const std::string& id, Vec2 centre);
 
+  /// The element, or an empty one that stands in for it when the layout lacks it.
+  XmlNode& orEmpty(XmlNode* xml) const { return xml ? *xml : *pEmpty; }
+
   /// Into which the game puts its own pictures, in the coordinates of the design area.
   Group& layerGroup() { return pLayer->pDisplayGroup; }
   Path assetsFolder() const { return pFolder + "assets/"; }
@@ -53,6 +56,7 @@ class WholeScene : public Scene {
   SceneLayer* pLayer = nullptr;
   Handle<OptionsBar> pOptionsBar;
   std::shared_ptr<XmlNode> pSceneXML;
+  std::shared_ptr<XmlNode> pEmpty = XmlNode::newNode("item");
   Path pFolder;
   /// What this scene preloaded, so that leaving it releases those and nothing that others keep.
   std::map<std::string, SoundHandle> pPreloaded;

@@ -142,6 +142,18 @@ TEST_F(CardMemory, TapsAreRefusedOnATurnedCardAndWhileTwoAreUp) {
   EXPECT_FALSE(turn(third).empty()) << "once they are down";
 }
 
+TEST_F(CardMemory, ThePopupsBackButtonLeavesTheWonDealAsItIs) {
+  openMemory(2, 2, 2);
+  win();
+  ASSERT_TRUE(popupShown());
+  wait(2500);
+  tap(*image("backbutton"));
+  wait(100);
+  EXPECT_EQ(board.pictures("assets/toy").size(), 4u) << "no new deal";
+  wait(1000);
+  EXPECT_EQ(gScenes->sceneName(), scenes::kActivities);
+}
+
 TEST_F(CardMemory, LeavingReleasesOnlyWhatTheSceneLoaded) {
   openMemory(2, 2);
   ASSERT_NE(gSoundManager->getHandlerById("tick"), nullptr);
