@@ -179,6 +179,24 @@ bool GameTest::win(const GamePlayer& player) {
   return reported(game_events::kCompleted) == won + 1;
 }
 
+void GameTest::prepareToLeave() {
+  gScenes->define(scenes::kActivities, [] { return std::make_unique<Scene>(); });
+  gotoBookMenu("", kAtOnce);
+  settle();
+  pBeforeGame = census();
+}
+
+void GameTest::leaveAndExpectNothingBehind(Milliseconds listen) {
+  gotoBookMenu("");
+  sounds.clear();
+  settle();
+  release();
+  EXPECT_EQ(census(), pBeforeGame);
+  wait(listen);
+  EXPECT_THAT(sounds, IsEmpty());
+  EXPECT_EQ(gScenes->overlayName(), "");
+}
+
 int GameTest::reported(const std::string& event) const {
   return static_cast<int>(std::ranges::count(events, event, &Event::name));
 }
@@ -250,9 +268,7 @@ TEST_P(EveryGame, PlaysAgainFromItsFirstRound) {
 }
 
 TEST_P(EveryGame, LeavesNothingBehindWheneverItIsLeft) {
-  gScenes->define(scenes::kActivities, [] { return std::make_unique<Scene>(); });
-  gotoBookMenu("", kAtOnce);
-  const Census before = census();
+  prepareToLeave();
   for (const auto& choose : {GetParam().wrong, GetParam().right}) {
     for (const bool inMidMove : {false, true}) {
       begin(GetParam(), 2);
@@ -264,14 +280,7 @@ TEST_P(EveryGame, LeavesNothingBehindWheneverItIsLeft) {
       press(last.from);
       moveTo(last.to.value_or(last.from), 0, 4);
       if (!inMidMove) release();
-      gotoBookMenu("");
-      sounds.clear();
-      settle();
-      release();
-      EXPECT_EQ(census(), before);
-      wait(2 * kRoundPause);
-      EXPECT_THAT(sounds, IsEmpty());
-      EXPECT_EQ(gScenes->overlayName(), "");
+      leaveAndExpectNothingBehind(2 * kRoundPause);
     }
   }
 }

@@ -118,6 +118,12 @@ class GameTest : public AppTest {
   /// answers; `check` may look further after each.
   void expectAnswers(std::span<const Drop> drops, const std::function<Vec2(bool right)>& pieceAt,
                      const std::function<void(const Drop&)>& check = {});
+  /// For a test that leaves a game: from now on the book menu is an empty scene, and what runs
+  /// before a game is opened is what must run after it is left.
+  void prepareToLeave();
+  /// Leaves the game for the book menu, and lifts the finger that may still be down. Nothing of
+  /// the game may then run, be heard or stay over the menu for `listen`.
+  void leaveAndExpectNothingBehind(Milliseconds listen = 10'000);
   /// Builds the game item of the scene that is open again and again, each time with another part
   /// of it taken out or made absurd, starts it and makes the moves.
   void survivesBadItemData(const Moves& moves, int level);
@@ -131,6 +137,7 @@ class GameTest : public AppTest {
 
  private:
   Scope pListening;
+  Census pBeforeGame;
 };
 
 /// Gives every puzzle of a game item that attribute.

@@ -403,9 +403,7 @@ TEST_F(CatchTest, OddItemDataNeitherBreaksNorStopsTheClock) {
 }
 
 TEST_F(CatchTest, LeavingInMidPlayLeavesNothingBehind) {
-  gScenes->define(scenes::kActivities, [] { return std::make_unique<Scene>(); });
-  gotoBookMenu("", kAtOnce);
-  const Census before = census();
+  prepareToLeave();
   for (const char* screen : {kCatch, kPlus}) {
     SCOPED_TRACE(screen);
     openGame(screen);
@@ -413,13 +411,7 @@ TEST_F(CatchTest, LeavingInMidPlayLeavesNothingBehind) {
     const Vec2 at = look(board).bucket->at();
     press(at);
     moveTo(at + Vec2{50, 0}, 0, 2);
-    gotoBookMenu("");
-    sounds.clear();
-    settle();
-    release();
-    EXPECT_EQ(census(), before);
-    wait(8000);
-    EXPECT_THAT(sounds, IsEmpty());
+    leaveAndExpectNothingBehind(8000);
   }
 }
 

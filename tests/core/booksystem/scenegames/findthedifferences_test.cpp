@@ -209,18 +209,10 @@ TEST_F(FindTheDifferencesRules, TheHintFlashesWhatIsLeftOnceAndIsNotCalledAgainM
 }
 
 TEST_F(FindTheDifferencesRules, LeavingWhileTheHintShowsEndsItSilently) {
-  gScenes->define(scenes::kActivities, [] { return std::make_unique<Scene>(); });
-  gotoBookMenu("", kAtOnce);
-  settle();
-  const Census before = census();
+  prepareToLeave();
   begin(kPlayer, 1);
   make({{hintButton()}}, 300);
-  gotoBookMenu("");
-  sounds.clear();
-  settle();
-  EXPECT_EQ(census(), before);
-  wait(2000);
-  EXPECT_THAT(sounds, IsEmpty());
+  leaveAndExpectNothingBehind(2000);
 }
 
 TEST_F(FindTheDifferencesRules, EachRoundIsReportedAndTheLastEndsTheGameWithOnePlayButton) {

@@ -237,9 +237,7 @@ TEST_F(MazeWithGravityTest, TheHintGoesForGoodOnceTheBoardHasBeenMovedEnough) {
 }
 
 TEST_F(MazeWithGravityTest, LeavesNothingBehindWheneverItIsLeft) {
-  gScenes->define(scenes::kActivities, [] { return std::make_unique<Scene>(); });
-  gotoBookMenu("", kAtOnce);
-  const Census before = census();
+  prepareToLeave();
   for (const bool won : {false, true}) {
     SCOPED_TRACE(won);
     begin(kScreen, 1);
@@ -249,15 +247,9 @@ TEST_F(MazeWithGravityTest, LeavesNothingBehindWheneverItIsLeft) {
       tilt(1, 0);
       wait(500);
     }
-    gotoBookMenu("");
-    sounds.clear();
-    settle();
-    EXPECT_EQ(census(), before);
+    leaveAndExpectNothingBehind(6000);
     EXPECT_EQ(gPhysics->bodyCount(), 0);
     EXPECT_EQ(image("accelerometericon"), nullptr);
-    wait(6000);
-    EXPECT_THAT(sounds, IsEmpty());
-    EXPECT_EQ(gScenes->overlayName(), "");
     tilt(0, 0);
   }
 }

@@ -126,22 +126,14 @@ TEST_F(MolesTest, ScoresOnlyAMoleThatIsOutAndOnlyOnce) {
 }
 
 TEST_F(MolesTest, LeavesNothingBehindWheneverItIsLeft) {
-  gScenes->define(scenes::kActivities, [] { return std::make_unique<Scene>(); });
-  gotoBookMenu("", kAtOnce);
-  const Census before = census();
+  prepareToLeave();
   for (const Milliseconds played : {0, 2500, 9000}) {
     SCOPED_TRACE(played);
     begin(kScreen, 1);
     tap(board.picture("playbutton_big").at());
     tapMolesUntil([] { return false; }, played);
     if (const auto moles = board.pictures("moles/"); !moles.empty()) press(moles[0].at());
-    gotoBookMenu("");
-    sounds.clear();
-    settle();
-    release();
-    EXPECT_EQ(census(), before);
-    wait(10'000);
-    EXPECT_THAT(sounds, IsEmpty());
+    leaveAndExpectNothingBehind();
   }
 }
 

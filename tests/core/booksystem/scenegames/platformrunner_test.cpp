@@ -242,21 +242,13 @@ TEST_F(RunnerTest, ObstaclesKeepTheirDistanceAcrossTheJoinOfTheStrips) {
 }
 
 TEST_F(RunnerTest, LeavesNothingBehindWhenLeftInMidRun) {
-  gScenes->define(scenes::kActivities, [] { return std::make_unique<Scene>(); });
-  gotoBookMenu("", kAtOnce);
-  const Census before = census();
+  prepareToLeave();
   for (const Milliseconds into : {500, 5000, 20'000}) {
     SCOPED_TRACE(into);
     start();
     wait(into);
     press(runner()->at());
-    gotoBookMenu("");
-    sounds.clear();
-    settle();
-    release();
-    EXPECT_EQ(census(), before);
-    wait(8000);
-    EXPECT_THAT(sounds, testing::IsEmpty());
+    leaveAndExpectNothingBehind(8000);
   }
 }
 
