@@ -41,6 +41,7 @@
 #include "core/booksystem/scenegames/slingshot.h"
 #include "core/booksystem/scenegames/sortimagebynumbers.h"
 #include "core/booksystem/scenegames/sortnumbersbyobjectsize.h"
+#include "core/booksystem/scenegames/tapmovingobjects.h"
 #include "core/booksystem/scenegames/traceshapes/traceshapes.h"
 
 namespace {
@@ -100,6 +101,7 @@ GameModules allGames() {
       {"sortimagebynumbers", make<SortImageByNumbers>},
       {"sortnumbersbyobjectsize", make<SortNumbersByObjectSize>},
       {"substractionwithimages", make<OperationWithImages, Operation::Subtraction>},
+      {"tapmovingobjects", make<TapMovingObjects>},
       {"traceshapes", make<TraceShapes>},
   };
 }
