@@ -57,8 +57,8 @@ float drawFrom(float least, float most) {
 TapMovingObjects::TapMovingObjects()
     : Game({.start = Start::NoLevel,
             .area = kFullArea,
-            .needs = {"score", "objects/item/creationbox", "objects/item/speed",
-                      "floatingpoints", "gameovertext"}}) {}
+            .needs = {"score", "objects/item/creationbox", "objects/item/speed", "floatingpoints",
+                      "gameovertext"}}) {}
 
 void TapMovingObjects::buildGame(const XmlNode& item) {
   for (const int n : {1, 2, 3})
@@ -166,25 +166,25 @@ std::optional<bool> TapMovingObjects::createPiece(bool bombAllowed) {
   const auto speed = numbers(kind, "speed", 4);
   Image& image = pGameGroup.add<Image>(pResourcesPath + kind.value().value_or(""), kind.size(),
                                        Vec2{drawFrom(box[0], box[2]), drawFrom(box[1], box[3])});
-  auto& object = *pObjects.emplace_back(std::make_unique<Object>(Object{
-      .image = image,
-      .pSpeedX = drawFrom(speed[0], speed[1]) * factor,
-      .pSpeedY = drawFrom(speed[2], speed[3]) * factor,
-      .pPoints = static_cast<int>(kind.number("value", 10)),
-      .thrownAt = gClock->now()}));
+  auto& object = *pObjects.emplace_back(
+      std::make_unique<Object>(Object{.image = image,
+                                      .pSpeedX = drawFrom(speed[0], speed[1]) * factor,
+                                      .pSpeedY = drawFrom(speed[2], speed[3]) * factor,
+                                      .pPoints = static_cast<int>(kind.number("value", 10)),
+                                      .thrownAt = gClock->now()}));
 
   if (kind.attribute("gravity")) {
     const auto rise = numbers(kind, "gravity", 2);
-    const Milliseconds time = std::clamp(drawFrom(rise[0], rise[1]) / factor, 1.f,
-                                         static_cast<float>(kLongestShowing));
+    const Milliseconds time =
+        std::clamp(drawFrom(rise[0], rise[1]) / factor, 1.f, static_cast<float>(kLongestShowing));
     object.pSpeedY = 0;
     object.pGravityTime = time;
     const float turn = 360 + static_cast<float>(gRandom->upTo(1000));
     Scope& scope = image.scope();
     scope.tween(image, {.rotation = object.pSpeedX < 0 ? -turn : turn, .time = 2 * time});
-    scope.tween(image, {.y = static_cast<float>(gRandom->between(300, 600)),
-                        .time = time,
-                        .easing = easeOut});
+    scope.tween(
+        image,
+        {.y = static_cast<float>(gRandom->between(300, 600)), .time = time, .easing = easeOut});
     scope.tween(image, {.y = kFallenY,
                         .time = time,
                         .delay = time,
@@ -271,11 +271,10 @@ void TapMovingObjects::targetMissed(Object& object) {
                               Vec2{object.image->x, visibleDesignArea().bottom - 40});
     lost.alpha = 0;
     lost.scope().tween(lost, {.alpha = 1, .time = 300, .easing = easeOut});
-    lost.scope().tween(lost, {.alpha = 0,
-                              .time = 300,
-                              .delay = 1800,
-                              .easing = easeOut,
-                              .onComplete = [&lost] { lost.remove(); }});
+    lost.scope().tween(
+        lost, {.alpha = 0, .time = 300, .delay = 1800, .easing = easeOut, .onComplete = [&lost] {
+                 lost.remove();
+               }});
     playSound("gamewrong");
   }
   destroyObject(object);
@@ -297,11 +296,10 @@ void TapMovingObjects::gameOver() {
   text.setScale(0.0001f);
   // In the play scope, so that a new start stops the report of the old game.
   pPlayScope.tween(text, {.scale = 1, .time = 2000, .easing = easeOut});
-  pPlayScope.tween(text, {.alpha = 0,
-                          .time = 300,
-                          .delay = 2000,
-                          .easing = easeOut,
-                          .onComplete = [this] { pTimer = pPlayScope.after(500, [this] { endGame(); }); }});
+  pPlayScope.tween(
+      text, {.alpha = 0, .time = 300, .delay = 2000, .easing = easeOut, .onComplete = [this] {
+               pTimer = pPlayScope.after(500, [this] { endGame(); });
+             }});
 }
 
 void TapMovingObjects::endGame() { reportCompleted(pTotalScore); }
@@ -333,10 +331,10 @@ bool TapMovingObjects::drawSlashLine(const Touch& touch) {
   if (pEndPoints.size() > kTrailPoints) pEndPoints.pop_back();
   for (const Vec2 from : pEndPoints) {
     Line& line = pFront->add<Line>(std::vector{from, point}, kTrailWidth, kTrailColor);
-    line.scope().tween(line, {.alpha = 0,
-                              .also = {{&line.width, 0}},
-                              .time = 250,
-                              .onComplete = [&line] { line.remove(); }});
+    line.scope().tween(line,
+                       {.alpha = 0, .also = {{&line.width, 0}}, .time = 250, .onComplete = [&line] {
+                          line.remove();
+                        }});
   }
   if (touch.over()) pEndPoints.clear();
   return false;
