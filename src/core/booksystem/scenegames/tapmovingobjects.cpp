@@ -30,7 +30,7 @@ constexpr float kFallenY = 1020;
 constexpr Milliseconds kLongestFlight = 20'000;
 constexpr std::size_t kTrailPoints = 5;
 constexpr float kTrailWidth = 15;
-constexpr Color kTrailColor{1, 1, 1, 0.9f};
+constexpr Color kTrailColor{0.35f, 0.64f, 0.9f, 0.85f};
 /// A finger must travel this far for a swish to be heard.
 constexpr float kSwishDistance = 20;
 constexpr Milliseconds kSwishQuiet = 100;
