@@ -1,3 +1,5 @@
+#include <span>
+
 #include "core/booksystem/bookmanager.h"
 #include "core/booksystem/progressmanager.h"
 #include "core/booksystem/scenegames/gameevents.h"
@@ -289,30 +291,37 @@ TEST_F(TapMovingObjectsTest, WavesEndAfterTheirStrikesAndTheLastOneRepeats) {
   EXPECT_EQ(reported(game_events::kRight), 17);
   EXPECT_EQ(reported(game_events::kWrong), 0);
   EXPECT_EQ(played("tapmovingobjects/pop"), 20);
-  // Things worth nothing count all the same, and so do the lives: none lost.
+  // Things worth nothing count all the same.
+  EXPECT_TRUE(says("+0"));
   EXPECT_EQ(lives(), 5);
 }
 
-TEST_F(TapMovingObjectsTest, AStrikeShowsItsPointsAndATouchOnTheBackgroundOnlyDrawsTheTrail) {
-  beginWith([](XmlNode& item) {
-    setObjects(item, {kind(kBalloon, 0)});
-    setWaves(item, {10});
-  });
-  ASSERT_TRUE(waitUntil([&] { return !look(board).targets.empty(); }));
-  wait(600);
-  const Seen balloon = look(board).targets[0];
-  // Beside it, and away again: nothing struck, but a trail.
-  sweep({balloon.at() + Vec2{0, 200}, balloon.at() + Vec2{200, 200}});
+TEST_F(TapMovingObjectsTest, ASweepStrikesWhatItCrossesAndATouchBesideOnlyDrawsTheTrail) {
+  begin(kScreen, 1, 300);
+  // The first wave throws one thing at a time; a cloud is let go by.
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        const Sky sky = look(board);
+        return sky.clouds.empty() && !sky.targets.empty() &&
+               sky.targets[0].at().y < gStage->height() * 0.7f;
+      },
+      60'000));
+  const Seen thing = look(board).targets[0];
+  sweep({thing.at() + Vec2{-150, 220}, thing.at() + Vec2{150, 220}});
   EXPECT_FALSE(all<Line>().empty());
-  EXPECT_EQ(reported(game_events::kRight), 0);
   EXPECT_GT(played("sound/slash"), 0);
+  EXPECT_EQ(reported(game_events::kRight), 0);
   wait(300);
   EXPECT_TRUE(all<Line>().empty());
-  // A stroke that begins on the background and crosses it.
-  sweep({balloon.at() - Vec2{150, 0}, balloon.at() + Vec2{150, 0}});
+
+  const Seen now = look(board).targets.at(0);
+  sweep({now.at() - Vec2{150, 0}, now.at() + Vec2{150, 0}});
   EXPECT_EQ(reported(game_events::kRight), 1);
-  EXPECT_TRUE(says("+0"));
-  EXPECT_TRUE(board.pictures("balloon1").empty());
+  EXPECT_EQ(played("tapmovingobjects/pop"), 1);
+  EXPECT_TRUE(says(thing.name == "snowflake" ? "+20" : "+10"));
+  EXPECT_TRUE(says(thing.name == "snowflake" ? "20" : "10"));
+  EXPECT_TRUE(look(board).targets.empty());
+  EXPECT_EQ(lives(), 5);
 }
 
 TEST_F(TapMovingObjectsTest, ThingsFlyingStraightGoWithoutCostingALifeEvenIfTheyNeverLeave) {
@@ -351,23 +360,36 @@ TEST_F(TapMovingObjectsTest, ScoreAndLivesStayClearOfTheSideBars) {
   }
 }
 
-TEST_F(TapMovingObjectsTest, PlaysAgainFromTheStartAndLeavesNothingBehind) {
+TEST_F(TapMovingObjectsTest, TenMinutesOfGamesLeaveNothingBehind) {
   gScenes->define(scenes::kActivities, [] { return std::make_unique<Scene>(); });
   gotoBookMenu("", kAtOnce);
   const Census before = census();
   begin(kScreen, 1, 300);
-  ASSERT_TRUE(waitUntil([&] { return reported(game_events::kCompleted) == 1; }, 180'000));
-  wait(3000);
-  ASSERT_NE(image("level1.png"), nullptr);
-  tap(*image("level1.png"));
-  wait(500);
-  EXPECT_EQ(lives(), 5);
-  EXPECT_TRUE(says("0"));
-  EXPECT_FALSE(says("Great game!"));
-  // Leaving in mid-stroke.
+  std::vector<Census> atStart{census()};
+  // Three waves played well, then no more: lost, and begun again from the celebration.
+  while (gClock->now() < 600'000) {
+    const int solved = reported(game_events::kRoundSolved);
+    playWell([&] { return reported(game_events::kRoundSolved) < solved + 3; });
+    ASSERT_TRUE(
+        waitUntil([&] { return gScenes->overlayName() == scenes::kGameCompleted; }, 300'000));
+    wait(3000);
+    ASSERT_NE(image("level1.png"), nullptr);
+    tap(*image("level1.png"));
+    wait(300);
+    EXPECT_EQ(lives(), 5);
+    EXPECT_TRUE(says("0"));
+    EXPECT_FALSE(says("Great game!"));
+    atStart.push_back(census());
+  }
+  ASSERT_GE(atStart.size(), 4u);
+  // The last words are made once, at the first end, and kept.
+  for (const Census& start : std::span(atStart).subspan(2)) EXPECT_EQ(start, atStart[1]);
+
+  // Left in mid-stroke.
   ASSERT_TRUE(waitUntil([&] { return !look(board).targets.empty(); }));
-  press(look(board).targets[0].at() - Vec2{100, 0});
-  moveTo(look(board).targets[0].at(), 0, 2);
+  const Vec2 target = look(board).targets[0].at();
+  press(target - Vec2{100, 0});
+  moveTo(target, 0, 2);
   gotoBookMenu("");
   sounds.clear();
   settle();
