@@ -251,9 +251,12 @@ void TapMovingObjects::tapItemActions(Object& object) {
   score.cancelTweens();
   springFrom(pScope, score, 0.1f, 700);
   if (!waveDone && pProgressBar) {
+    // Toward the place of this many strikes, not one step from where it stands: strikes that
+    // come faster than the slide would otherwise leave it short.
     pProgressBar->cancelTweens();
-    pScope.tween(*pProgressBar,
-                 {.x = pProgressBar->x + pDeltaOnTap, .time = 300, .easing = easeInOut});
+    pScope.tween(*pProgressBar, {.x = pStartX + pDeltaOnTap * static_cast<float>(pNumItems),
+                                 .time = 300,
+                                 .easing = easeInOut});
   }
   destroyObject(object);
 }

@@ -296,6 +296,22 @@ TEST_F(TapMovingObjectsTest, WavesEndAfterTheirStrikesAndTheLastOneRepeats) {
   EXPECT_EQ(lives(), 5);
 }
 
+TEST_F(TapMovingObjectsTest, OneTouchStrikesEverythingUnderItAndTheSledKeepsUp) {
+  beginWith([](XmlNode& item) {
+    setObjects(item, {kind(kBalloon, 10)});
+    setWaves(item, {10}, 3);
+  });
+  const float start = board.picture("tapmovingobjects/sled").at().x;
+  ASSERT_TRUE(waitUntil([&] { return look(board).targets.size() == 3; }));
+  wait(500);
+  tap(look(board).targets[0].at());
+  wait(400);
+  EXPECT_EQ(reported(game_events::kRight), 3);
+  EXPECT_TRUE(says("30"));
+  // Three steps of a tenth of the way from 245 to 640.
+  EXPECT_NEAR(board.picture("tapmovingobjects/sled").at().x - start, 3 * (640.f - 245) / 10, 1);
+}
+
 TEST_F(TapMovingObjectsTest, ASweepStrikesWhatItCrossesAndATouchBesideOnlyDrawsTheTrail) {
   begin(kScreen, 1, 300);
   // The first wave throws one thing at a time; a cloud is let go by.
