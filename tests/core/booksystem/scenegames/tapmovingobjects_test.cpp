@@ -214,6 +214,23 @@ TEST_F(TapMovingObjectsTest, AGoodPlayerGetsThroughEveryWaveAndTheGameEndsAsComp
   }
 }
 
+TEST_F(TapMovingObjectsTest, ASlowChildWhoTapsGetsThroughTheFirstWave) {
+  begin(kScreen, 1, 300);
+  // One careful tap a second, on a thing well clear of any cloud.
+  while (reported(game_events::kRoundSolved) == 0 && reported(game_events::kCompleted) == 0) {
+    const Sky sky = look(board);
+    const auto clear = std::ranges::find_if(sky.targets, [&](const Seen& target) {
+      return std::ranges::none_of(sky.clouds, [&](const Seen& cloud) {
+        return cloud.box.grown(100).contains(target.at());
+      });
+    });
+    if (clear != sky.targets.end()) tap(clear->at());
+    wait(1000);
+  }
+  EXPECT_EQ(reported(game_events::kRoundSolved), 1);
+  EXPECT_GE(lives(), 3);
+}
+
 TEST_F(TapMovingObjectsTest, DoingNothingLosesALifeForEachThingThatFallsBack) {
   begin(kScreen, 1, 300);
   ASSERT_TRUE(waitUntil([&] { return reported(game_events::kCompleted) == 1; }, 180'000));
