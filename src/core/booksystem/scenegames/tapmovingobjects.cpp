@@ -344,7 +344,10 @@ bool TapMovingObjects::drawSlashLine(const Touch& touch) {
 }
 
 void TapMovingObjects::burst(const char* description, Vec2 at, float scale) {
-  auto thrown = EmitterDescription::load(Path(description));
+  auto known = pBursts.find(description);
+  if (known == pBursts.end())
+    known = pBursts.emplace(description, EmitterDescription::load(Path(description))).first;
+  EmitterDescription thrown = known->second;
   thrown.area = thrown.area * scale;
   thrown.speed = {thrown.speed.least * scale, thrown.speed.most * scale};
   thrown.startSize = {thrown.startSize.least * scale, thrown.startSize.most * scale};

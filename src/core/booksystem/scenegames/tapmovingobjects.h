@@ -1,10 +1,12 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "core/booksystem/scenegames/framework/game.h"
+#include "platform/display/emitter.h"
 #include "platform/display/image.h"
 
 class SimpleTextItem;
@@ -73,4 +75,6 @@ class TapMovingObjects final : public Game {
   bool pSlashSoundEnabled = true;
   bool pGameFinished = false;
   std::vector<SoundHandle> pSlashSounds;
+  /// Read once, for the many bursts of a game.
+  std::map<std::string, EmitterDescription, std::less<>> pBursts;
 };
