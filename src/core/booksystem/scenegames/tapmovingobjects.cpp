@@ -34,6 +34,8 @@ constexpr Color kTrailColor{0.35f, 0.64f, 0.9f, 0.85f};
 /// A finger must travel this far for a swish to be heard.
 constexpr float kSwishDistance = 20;
 constexpr Milliseconds kSwishQuiet = 100;
+/// Keeps absurd ranges within the numbers that can be drawn.
+constexpr float kWidestRange = 1e6f;
 /// Keeps a slow speed factor from stopping the game.
 constexpr float kSlowestFactor = 0.1f;
 
@@ -49,7 +51,8 @@ std::vector<float> numbers(const XmlNode& xml, std::string_view name, std::size_
 /// From `least`, plus a number from 1 to the difference when there is one.
 float drawFrom(float least, float most) {
   if (!(least < most)) return least;
-  return least + static_cast<float>(gRandom->upTo(std::max(1, static_cast<int>(most - least))));
+  const float span = std::min(most - least, kWidestRange);
+  return least + static_cast<float>(gRandom->upTo(std::max(1, static_cast<int>(span))));
 }
 
 }  // namespace
@@ -166,12 +169,12 @@ std::optional<bool> TapMovingObjects::createPiece(bool bombAllowed) {
   const auto speed = numbers(kind, "speed", 4);
   Image& image = pGameGroup.add<Image>(pResourcesPath + kind.value().value_or(""), kind.size(),
                                        Vec2{drawFrom(box[0], box[2]), drawFrom(box[1], box[3])});
-  auto& object = *pObjects.emplace_back(
-      std::make_unique<Object>(Object{.image = image,
-                                      .pSpeedX = drawFrom(speed[0], speed[1]) * factor,
-                                      .pSpeedY = drawFrom(speed[2], speed[3]) * factor,
-                                      .pPoints = static_cast<int>(kind.number("value", 10)),
-                                      .thrownAt = gClock->now()}));
+  auto& object = *pObjects.emplace_back(std::make_unique<Object>(
+      Object{.image = image,
+             .pSpeedX = drawFrom(speed[0], speed[1]) * factor,
+             .pSpeedY = drawFrom(speed[2], speed[3]) * factor,
+             .pPoints = readClamped(kind, "value", 10, -kLargestNumber, kLargestNumber),
+             .thrownAt = gClock->now()}));
 
   if (kind.attribute("gravity")) {
     const auto rise = numbers(kind, "gravity", 2);

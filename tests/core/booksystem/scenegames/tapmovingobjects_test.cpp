@@ -374,6 +374,38 @@ TEST_F(TapMovingObjectsTest, ThingsFlyingStraightGoWithoutCostingALifeEvenIfThey
   }
 }
 
+TEST_F(TapMovingObjectsTest, AbsurdNumbersInTheItemNeitherBreakNorStopTheGame) {
+  struct Case {
+    const char* element;
+    const char* attribute;
+    const char* value;
+  };
+  for (const auto& [element, attribute, value] : {Case{"item", "value", "1e30"},
+                                                  {"item", "gravity", "x,y"},
+                                                  {"item", "speed", ""},
+                                                  {"item", "creationbox", "1e30,0,-1e30"},
+                                                  {"puzzle", "speedfactor", "0"},
+                                                  {"puzzle", "speedfactor", "1e9"},
+                                                  {"puzzle", "groupmaxitems", "1e9"},
+                                                  {"puzzle", "maxcreationdelay", "-7"},
+                                                  {"puzzle", "numitemstocomplete", "0"}}) {
+    SCOPED_TRACE(testing::Message() << element << " " << attribute << "=" << value);
+    beginWith([&](XmlNode& item) {
+      setObjects(item, {kind(kBalloon, 10)});
+      setWaves(item, {3});
+      XmlNode& changed = *(std::string(element) == "item" ? item.child("objects")->child("item")
+                                                          : item.child("puzzles")->child("puzzle"));
+      changed.addProperty(attribute, std::string(value));
+    });
+    // A child taps all over, and the game goes on or ends, as it may.
+    for (int i = 0; i < 40; ++i) {
+      tap({gStage->width() * (0.2f + 0.015f * static_cast<float>(i)), gStage->height() * 0.5f});
+      wait(250);
+    }
+    EXPECT_LE(reported(game_events::kCompleted), 1);
+  }
+}
+
 TEST_F(TapMovingObjectsTest, ScoreAndLivesStayClearOfTheSideBars) {
   for (const DeviceInfo& shape : {DeviceInfo{.pixelWidth = 2400, .pixelHeight = 1000},
                                   DeviceInfo{.pixelWidth = 1024, .pixelHeight = 768}}) {
