@@ -189,6 +189,7 @@ TEST_F(TapMovingObjectsTest, AGoodPlayerGetsThroughEveryWaveAndTheGameEndsAsComp
     EXPECT_GE(lives(), 3);
     const int strikes = reported(game_events::kRight) + reported(game_events::kRoundSolved);
     EXPECT_GE(strikes, 6 + 10 + 12 + 15 + 15);
+    EXPECT_EQ(played("sound/levelup"), 5);
 
     // Then the child strikes a cloud, and the game is over at once.
     const auto cloudInReach = [&]() -> std::optional<Vec2> {
