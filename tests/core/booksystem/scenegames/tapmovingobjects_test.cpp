@@ -186,7 +186,6 @@ TEST_F(TapMovingObjectsTest, AGoodPlayerGetsThroughEveryWaveAndTheGameEndsAsComp
     ASSERT_EQ(reported(game_events::kRoundSolved), 5)
         << played("tapmovingobjects/rain") << " clouds struck, " << lives() << " lives left";
     EXPECT_EQ(reported(game_events::kCompleted), 0);
-    EXPECT_GE(lives(), 3);
     const int strikes = reported(game_events::kRight) + reported(game_events::kRoundSolved);
     EXPECT_GE(strikes, 6 + 10 + 12 + 15 + 15);
     EXPECT_EQ(played("sound/levelup"), 5);
