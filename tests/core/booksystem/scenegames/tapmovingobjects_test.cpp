@@ -264,6 +264,22 @@ TEST_F(TapMovingObjectsTest, ABombEndsTheGameAtOnceAndGroupsHoldAtMostTwo) {
   EXPECT_EQ(lives(), 5);
 }
 
+TEST_F(TapMovingObjectsTest, TheFirstGroupComesAtOnceAndTheNextOnlyOnceTheSkyIsClear) {
+  beginWith([this](XmlNode& item) {
+    setObjects(item, {kind(kBalloon, 0)});
+    setWaves(item, {10}, 2);
+    sounds.clear();
+  });
+  // Thrown at the start, though the wave asks for a pause between looks.
+  EXPECT_EQ(played("tapmovingobjects/throw"), 1);
+  EXPECT_EQ(board.pictures("balloon1").size(), 2u);
+  // Up for 1.5 s and down for as long: no other group meanwhile.
+  wait(2800);
+  EXPECT_EQ(played("tapmovingobjects/throw"), 1);
+  wait(600);
+  EXPECT_EQ(played("tapmovingobjects/throw"), 2);
+}
+
 TEST_F(TapMovingObjectsTest, AGroupHoldsAtMostTwoBombsBesideTheOthers) {
   beginWith([](XmlNode& item) {
     setObjects(item, {kind(kCloud, -1), kind(kCloud, -1), kind(kCloud, -1), kind(kBalloon, 0)});
