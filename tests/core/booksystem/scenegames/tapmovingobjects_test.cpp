@@ -442,9 +442,7 @@ TEST_F(TapMovingObjectsTest, ScoreAndLivesStayClearOfTheSideBars) {
 }
 
 TEST_F(TapMovingObjectsTest, TenMinutesOfGamesLeaveNothingBehind) {
-  gScenes->define(scenes::kActivities, [] { return std::make_unique<Scene>(); });
-  gotoBookMenu("", kAtOnce);
-  const Census before = census();
+  prepareToLeave();
   begin(kScreen, 1, 300);
   std::vector<Census> atStart{census()};
   // Three waves played well, then no more: lost, and begun again from the celebration.
@@ -471,13 +469,7 @@ TEST_F(TapMovingObjectsTest, TenMinutesOfGamesLeaveNothingBehind) {
   const Vec2 target = look(board).targets[0].at();
   press(target - Vec2{100, 0});
   moveTo(target, 0, 2);
-  gotoBookMenu("");
-  sounds.clear();
-  settle();
-  release();
-  EXPECT_EQ(census(), before);
-  wait(10'000);
-  EXPECT_THAT(sounds, testing::IsEmpty());
+  leaveAndExpectNothingBehind();
 }
 
 }  // namespace
