@@ -109,6 +109,7 @@ std::optional<Maze> growPath(int rows, int columns, const MazeRules& rules) {
       return std::nullopt;
     }
     spot = maze.path.back();
+    if (rules.mostCells > 0 && std::ssize(maze.path) > rules.mostCells) return std::nullopt;
   }
   maze.at(spot).walls[static_cast<int>(Direction::East)] = false;
   maze.exitRow = spot.row;

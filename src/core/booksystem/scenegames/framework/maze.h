@@ -72,6 +72,9 @@ struct MazeRules {
   /// Whether a path that reached the exit is good enough. By default it must have at least one
   /// and a half times as many cells as there are columns.
   std::function<bool(const Maze&)> accepts;
+  /// An attempt whose path grows past this many cells is given up, for a game that wants short
+  /// ones; 0 for no limit.
+  int mostCells = 0;
   /// Attempts before the longest path found so far is taken instead.
   int attempts = 1000;
   bool tracesDeadEnds = true;
