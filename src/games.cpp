@@ -15,6 +15,7 @@
 #include "core/booksystem/scenegames/direction/moles.h"
 #include "core/booksystem/scenegames/direction/onebyonesquarepuzzle.h"
 #include "core/booksystem/scenegames/direction/placeincoordinates.h"
+#include "core/booksystem/scenegames/direction/shortestpath.h"
 #include "core/booksystem/scenegames/direction/silouettes.h"
 #include "core/booksystem/scenegames/direction/simetrycolordots.h"
 #include "core/booksystem/scenegames/maths/couplesandmeasures.h"
@@ -96,6 +97,7 @@ GameModules allGames() {
       {"sameobjectsincontainers", make<SameObjectsInContainers>},
       {"series", make<Series>},
       {"silouettes", make<Silouettes>},
+      {"shortestpath", make<ShortestPath>},
       {"simetrycolordots", make<SimetryColorDots>},
       {"slingshot", make<Slingshot, Slingshot::Twin::Snow>},
       {"sortimagebynumbers", make<SortImageByNumbers>},

@@ -1,0 +1,235 @@
+#include "core/booksystem/scenegames/direction/shortestpath.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/booksystem/scenegames/framework/dealing.h"
+#include "core/booksystem/soundmanager.h"
+#include "platform/display/line.h"
+#include "platform/display/shape.h"
+#include "platform/system/random.h"
+#include "util/easing.h"
+#include "util/tablehelper.h"
+#include "util/xmlnode.h"
+
+namespace {
+
+constexpr int kMostRows = 8;
+constexpr int kMostColumns = 12;
+/// A path of one exact length can be as rare as one attempt in a few thousand.
+constexpr int kAttemptsAtOneLength = 5000;
+constexpr int kAttempts = 20000;
+/// The winning path has up to this many cells more than the grid has columns.
+constexpr int kLongestLead = 3;
+/// How far apart paths of neighbouring numbers run, across and down.
+constexpr float kOffsetStep = 40;
+constexpr float kLineWidth = 12;
+constexpr float kNodeRadius = 6;
+constexpr float kEndRadius = 24;
+/// How long a character takes for one cell pitch.
+constexpr Milliseconds kPitchTime = 300;
+constexpr Color kFallbackColor = Color::hex(0x3d8fe0);
+
+MazeRules raceRules(int startRow, std::function<bool(const Maze&)> accepts, int attempts,
+                    int mostCells = 0) {
+  return {.startRow = startRow,
+          .eastOnlyInFirstColumn = true,
+          .accepts = std::move(accepts),
+          .mostCells = mostCells,
+          .attempts = attempts,
+          .tracesDeadEnds = false};
+}
+
+/// With no attempt at all, the generator goes straight along the start row.
+Maze straightAcross(int rows, int columns, int row) {
+  return generateMaze(rows, columns, raceRules(row, {}, 0));
+}
+
+int cells(const Maze& maze) { return static_cast<int>(maze.path.size()); }
+
+}  // namespace
+
+ShortestPath::ShortestPath()
+    : RoundGame({.start = Start::StoredLevel,
+                 .area = kFullArea,
+                 .needs = {"sound", "maze/pathcolors", "maze/cellsize", "maze/maxwidth",
+                           "maze/maxheight", "objects/object", "puzzles/puzzle/numpaths"},
+                 .puzzles = PuzzleOrder::AsItemSays}) {}
+
+std::vector<Maze> ShortestPath::growPaths(int rows, int columns, int paths, int winner) {
+  // The winner first, as the one that is hard to get. Should the attempts not meet the length
+  // drawn soon, the length is drawn again: the next short path to come takes its place. Should
+  // there be none, the winner goes straight across, which no other path can match.
+  int length = columns + gRandom->upTo(kLongestLead);
+  const auto isShort = [columns](int found) {
+    return found > columns && found <= columns + kLongestLead;
+  };
+  int reached = 0;
+  const auto fits = [&](const Maze& maze) {
+    const int found = cells(maze);
+    return found == length || (++reached > kAttemptsAtOneLength && isShort(found));
+  };
+  Maze first =
+      generateMaze(rows, columns, raceRules(winner + 1, fits, kAttempts, columns + kLongestLead));
+  if (!isShort(cells(first))) first = straightAcross(rows, columns, winner + 1);
+  length = cells(first);
+
+  std::vector<Maze> mazes;
+  for (int path = 0; path < paths; ++path) {
+    if (path == winner) {
+      mazes.push_back(std::move(first));
+      continue;
+    }
+    // Two cells longer at least, or else the longest found, which is longer all the same: any
+    // grid of two rows or more has ways of more cells than the straight one.
+    mazes.push_back(generateMaze(
+        rows, columns,
+        raceRules(
+            path + 1, [length](const Maze& m) { return cells(m) >= length + 2; }, kAttempts)));
+  }
+  // On a grid too small for a lead of two, a winner of the length drawn may be caught up with.
+  const bool leads = std::ranges::all_of(
+      mazes, [&](const Maze& maze) { return &maze == &mazes[winner] || cells(maze) > length; });
+  if (!leads) mazes[winner] = straightAcross(rows, columns, winner + 1);
+  return mazes;
+}
+
+void ShortestPath::buildGame(const XmlNode& item) {
+  const XmlNode& maze = *item.child("maze");
+  for (const std::string& text : th->explode(",", maze.attribute("pathcolors", ""))) {
+    if (const auto color = toColor(text)) pPathColors.push_back(*color);
+  }
+  if (pPathColors.empty()) pPathColors.push_back(kFallbackColor);
+  pCellSize = std::clamp(maze.number("cellsize", pCellSize), 20.f, 400.f);
+}
+
+void ShortestPath::onStart() {
+  auto objects = pItemXML->listed("objects", "object");
+  pXMLObjects = objects.size() > 1 ? th->unsortTable(std::move(objects)) : objects;
+}
+
+void ShortestPath::dealRound(const XmlNode& puzzle) {
+  cancelTransitions();
+  pMazes.clear();
+  pAnimating = false;
+  pDecided = false;
+  pGuess = nullptr;
+  pMazeRepresentation = addCentredGroup(round(), {666, 480});
+
+  const int rows = readClamped(puzzle, "rows", 5, 1, kMostRows);
+  // With two columns every path would be two cells long, and none could win.
+  const int columns = readClamped(puzzle, "columns", 5, 3, kMostColumns);
+  const int paths = readClamped(puzzle, "numpaths", 1, 1, rows);
+  const std::vector<int> colorOrder = th->unsortedTable(static_cast<int>(pPathColors.size()));
+  const int winner = gRandom->between(0, paths - 1);
+
+  for (Maze& maze : growPaths(rows, columns, paths, winner)) pMazes.push_back({std::move(maze)});
+  for (int i = 0; i < paths; ++i) {
+    const Color color = pPathColors[colorOrder[i % colorOrder.size()]];
+    paintPath(pMazes[i], color, kOffsetStep, i + 1, paths);
+  }
+  for (RacePath& path : pMazes) path.character->toFront();
+  placeAndScaleMazeRepresentation();
+}
+
+void ShortestPath::paintPath(RacePath& path, Color color, float offsetStep, int number, int paths) {
+  Group& picture = *pMazeRepresentation;
+  const float offset = offsetStep * static_cast<float>(number);
+  const float pitch = pCellSize;
+  const auto node = [&](Spot spot) {
+    return Vec2{static_cast<float>(spot.column - 1) * pitch + offset,
+                static_cast<float>(spot.row - 1) * pitch + offset};
+  };
+  // A stretch between two nodes, with a round joint at each end.
+  const auto stretch = [&](Vec2 from, Vec2 to) {
+    picture.add<Line>(std::vector{from, to}, kLineWidth, color);
+    picture.add<Circle>(from, kNodeRadius, color);
+    picture.add<Circle>(to, kNodeRadius, color);
+  };
+  const Maze& maze = path.maze;
+  const Vec2 startNode = node(maze.path.front());
+  const Vec2 startDisc{0, startNode.y};
+  picture.add<Line>(std::vector{startDisc, startNode}, kLineWidth, color);
+  picture.add<Circle>(startDisc, kEndRadius, color);
+
+  path.route = {startDisc};
+  for (std::size_t i = 0; i < maze.path.size(); ++i) {
+    const Spot spot = maze.path[i];
+    if (!maze.wall(spot, Direction::East)) stretch(node(spot), node(spot) + Vec2{pitch, 0});
+    if (!maze.wall(spot, Direction::South)) stretch(node(spot), node(spot) + Vec2{0, pitch});
+    if (i > 0) path.route.push_back(node(spot));
+  }
+  const Vec2 exitEnd = node(maze.path.back()) + Vec2{pitch, 0};
+  const Vec2 finishDisc = exitEnd + Vec2{offsetStep * static_cast<float>(paths - number), 0};
+  picture.add<Line>(std::vector{exitEnd, finishDisc}, kLineWidth, color);
+  picture.add<Circle>(finishDisc, kEndRadius, color);
+  path.route.push_back(finishDisc);
+
+  createObject(path, startDisc);
+}
+
+void ShortestPath::createObject(RacePath& path, Vec2 startDisc) {
+  XmlNode& object = *pXMLObjects.next();
+  const float width = object.number("width", pCellSize);
+  Group& character = addImage(*pMazeRepresentation, object, startDisc - Vec2{width, 0});
+  path.character = character;
+  character.onTap(pMazeRepresentation->scope(), [this, &path] { onTapObject(path); });
+}
+
+void ShortestPath::placeAndScaleMazeRepresentation() {
+  const XmlNode& maze = *pItemXML->child("maze");
+  scaleToFit(*pMazeRepresentation, readPoint(maze, "maxwidth", "maxheight", 800));
+}
+
+void ShortestPath::onTapObject(RacePath& tapped) {
+  if (pAnimating || pDecided || !playing()) return;
+  gSoundManager->stopVoiceOff();
+  pAnimating = true;
+  pGuess = &tapped;
+  for (RacePath& path : pMazes) {
+    if (&path == &tapped) continue;
+    path.character->alpha = 0.7f;
+    path.character->setScale(0.9f);
+  }
+  for (RacePath& path : pMazes) moveToNextCell(path, 0);
+}
+
+void ShortestPath::moveToNextCell(RacePath& path, std::size_t point) {
+  Group& character = *path.character;
+  for (; point < path.route.size(); ++point) {
+    const Vec2 target = path.route[point];
+    const float distance = std::abs(character.x - target.x) + std::abs(character.y - target.y);
+    if (distance == 0) continue;
+    path.running = pMazeRepresentation->scope().tween(
+        character,
+        {.position = target,
+         .time = static_cast<Milliseconds>(std::lround(kPitchTime * distance / pCellSize)),
+         .onComplete = [this, &path, point] { moveToNextCell(path, point + 1); }});
+    return;
+  }
+  onArrival(path);
+}
+
+void ShortestPath::onArrival(RacePath& first) {
+  if (pDecided) return;
+  pDecided = true;
+  cancelTransitions();
+  Group& character = *first.character;
+  character.xScale = 0.00001f;
+  character.yScale = 0.0001f;
+  character.alpha = 1;
+  pMazeRepresentation->scope().tween(character,
+                                     {.scale = 1, .time = 2000, .easing = easeOutElastic});
+  if (&first == pGuess) {
+    ::burstStars(*pMazeRepresentation, character.position());
+    finishRound();
+    return;
+  }
+  playSound("gamewrong");
+  reject(TryAgain::Soon);
+  dealAgain();
+}
+
+void ShortestPath::cancelTransitions() {
+  for (RacePath& path : pMazes) path.running.cancel();
+}
