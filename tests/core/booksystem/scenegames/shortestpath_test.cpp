@@ -1,6 +1,7 @@
 #include "core/booksystem/scenegames/direction/shortestpath.h"
 
 #include <map>
+#include <set>
 
 #include "core/booksystem/scenegames/gameevents.h"
 #include "platform/system/random.h"
@@ -75,6 +76,43 @@ const GamePlayer kShortestPath = {
 };
 
 INSTANTIATE_TEST_SUITE_P(ShortestPath, EveryGame, testing::Values(kShortestPath), gameName);
+
+using ShortestPathRules = GameTest;
+
+TEST_F(ShortestPathRules, AWrongGuessIsPlayedAgainAndDoesNotCount) {
+  begin(kShortestPath, 2);
+  make(kShortestPath.wrong(board), 0);
+  waitUntil([this] { return reported(game_events::kWrong) > 0; }, 20000);
+  EXPECT_EQ(reported(game_events::kRoundSolved), 0);
+  EXPECT_EQ(played("sound/wrong"), 1);
+  ASSERT_TRUE(win(kShortestPath));
+  EXPECT_EQ(reported(game_events::kRoundSolved), 5);
+  EXPECT_EQ(reported(game_events::kWrong), 1);
+}
+
+TEST_F(ShortestPathRules, OnePathWinsAtAnyTapAndFewCharactersComeAgain) {
+  beginChanged(kShortestPath.screen, 3, [](XmlNode& item) {
+    setOnPuzzles(item, "numpaths", 1);
+    XmlNode& objects = *item.child("objects");
+    while (objects.numChildren() > 1) objects.removeChild(*objects.children().back());
+  });
+  ASSERT_EQ(board.pictures("shortestpath/").size(), 1u);
+  make({{board.picture("shortestpath/").at()}}, 0);
+  waitUntil([this] { return reported(game_events::kRoundSolved) > 0; }, 20000);
+  EXPECT_EQ(played("sound/completed"), 1);
+
+  beginChanged(kShortestPath.screen, 3, [](XmlNode& item) {
+    XmlNode& objects = *item.child("objects");
+    while (objects.numChildren() > 2) objects.removeChild(*objects.children().back());
+  });
+  const auto characters = board.pictures("shortestpath/");
+  std::set<std::string> names;
+  for (const Seen& character : characters) names.insert(character.name);
+  EXPECT_GE(characters.size(), 4u);
+  EXPECT_EQ(names.size(), 2u);
+  // And every path has a colour of its own.
+  EXPECT_EQ(lanes(board).size(), characters.size());
+}
 
 using ShortestPathGenerator = AppTest;
 
