@@ -12,7 +12,7 @@ namespace {
 /// One coloured path as the screen shows it.
 struct Lane {
   Rect start;
-  /// The small discs at the joints of its stretches: two for every cell it crosses.
+  /// The small discs at its joints: one for every cell it crosses, and one at its way out.
   int joints = 0;
   Seen character;
 };

@@ -140,30 +140,28 @@ void ShortestPath::paintPath(RacePath& path, Color color, float offsetStep, int 
     return Vec2{static_cast<float>(spot.column - 1) * pitch + offset,
                 static_cast<float>(spot.row - 1) * pitch + offset};
   };
-  // A stretch between two nodes, with a round joint at each end.
-  const auto stretch = [&](Vec2 from, Vec2 to) {
-    picture.add<Line>(std::vector{from, to}, kLineWidth, color);
-    picture.add<Circle>(from, kNodeRadius, color);
-    picture.add<Circle>(to, kNodeRadius, color);
-  };
   const Maze& maze = path.maze;
   const Vec2 startNode = node(maze.path.front());
   const Vec2 startDisc{0, startNode.y};
-  picture.add<Line>(std::vector{startDisc, startNode}, kLineWidth, color);
-  picture.add<Circle>(startDisc, kEndRadius, color);
-
-  path.route = {startDisc};
-  for (std::size_t i = 0; i < maze.path.size(); ++i) {
-    const Spot spot = maze.path[i];
-    if (!maze.wall(spot, Direction::East)) stretch(node(spot), node(spot) + Vec2{pitch, 0});
-    if (!maze.wall(spot, Direction::South)) stretch(node(spot), node(spot) + Vec2{0, pitch});
-    if (i > 0) path.route.push_back(node(spot));
-  }
   const Vec2 exitEnd = node(maze.path.back()) + Vec2{pitch, 0};
   const Vec2 finishDisc = exitEnd + Vec2{offsetStep * static_cast<float>(paths - number), 0};
-  picture.add<Line>(std::vector{exitEnd, finishDisc}, kLineWidth, color);
-  picture.add<Circle>(finishDisc, kEndRadius, color);
+
+  // The stretches between neighbouring path cells, through the open walls, make one line from the
+  // start disc to the finish disc, with a round joint at every node. Drawn as one, a path costs
+  // the screen a line and its discs rather than a line for every stretch.
+  std::vector<Vec2> points = {startDisc};
+  path.route = {startDisc};
+  for (std::size_t i = 0; i < maze.path.size(); ++i) {
+    points.push_back(node(maze.path[i]));
+    if (i > 0) path.route.push_back(points.back());
+  }
+  points.insert(points.end(), {exitEnd, finishDisc});
   path.route.push_back(finishDisc);
+  picture.add<Line>(points, kLineWidth, color);
+  for (std::size_t i = 1; i + 1 < points.size(); ++i)
+    picture.add<Circle>(points[i], kNodeRadius, color);
+  picture.add<Circle>(startDisc, kEndRadius, color);
+  picture.add<Circle>(finishDisc, kEndRadius, color);
 
   createObject(path, startDisc);
 }
