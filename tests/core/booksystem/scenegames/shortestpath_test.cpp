@@ -137,29 +137,28 @@ TEST_F(ShortestPathGenerator, GivesUpAnAttemptThatGrowsPastItsLimit) {
 }
 
 TEST_F(ShortestPathGenerator, EndsWithOneStrictlyShortestPathOnEveryGrid) {
-  for (int rows = 1; rows <= 8; ++rows) {
-    for (int columns = 3; columns <= 12; ++columns) {
-      for (const int paths : {rows}) {
-        for (int seed = 1; seed <= 3; ++seed) {
-          SCOPED_TRACE(testing::Message()
-                       << rows << " x " << columns << ", " << paths << " paths, seed " << seed);
-          gRandom->seed(seed * 7919 + rows * 31 + columns);
-          const int winner = gRandom->between(0, paths - 1);
-          const auto mazes = ShortestPath::growPaths(rows, columns, paths, winner);
-          ASSERT_EQ(std::ssize(mazes), paths);
-          for (int i = 0; i < paths; ++i) {
-            const Maze& maze = mazes[i];
-            ASSERT_EQ(maze.path.front(), (Spot{i + 1, 1}));
-            EXPECT_EQ(maze.path[1], (Spot{i + 1, 2}));
-            for (std::size_t k = 1; k < maze.path.size(); ++k) {
-              ASSERT_TRUE(joins(maze, maze.path[k - 1], maze.path[k]));
-              EXPECT_GT(maze.path[k].column, 1);
-            }
-            EXPECT_EQ(maze.path.back().column, columns);
-            EXPECT_FALSE(maze.wall(maze.path.back(), Direction::East));
-            if (i != winner) {
-              EXPECT_GT(maze.path.size(), mazes[winner].path.size());
-            }
+  // Every grid that the race reads: of three columns at least, since with two every path would
+  // be two cells long, and of at most six rows by ten columns.
+  for (int rows = 1; rows <= 6; ++rows) {
+    for (int columns = 3; columns <= 10; ++columns) {
+      for (int seed = 1; seed <= 5; ++seed) {
+        SCOPED_TRACE(testing::Message() << rows << " x " << columns << ", seed " << seed);
+        gRandom->seed(seed * 7919 + rows * 31 + columns);
+        const int winner = gRandom->between(0, rows - 1);
+        const auto mazes = ShortestPath::growPaths(rows, columns, rows, winner);
+        ASSERT_EQ(std::ssize(mazes), rows);
+        for (int i = 0; i < rows; ++i) {
+          const Maze& maze = mazes[i];
+          ASSERT_EQ(maze.path.front(), (Spot{i + 1, 1}));
+          EXPECT_EQ(maze.path[1], (Spot{i + 1, 2}));
+          for (std::size_t k = 1; k < maze.path.size(); ++k) {
+            ASSERT_TRUE(joins(maze, maze.path[k - 1], maze.path[k]));
+            EXPECT_GT(maze.path[k].column, 1);
+          }
+          EXPECT_EQ(maze.path.back().column, columns);
+          EXPECT_FALSE(maze.wall(maze.path.back(), Direction::East));
+          if (i != winner) {
+            EXPECT_GT(maze.path.size(), mazes[winner].path.size());
           }
         }
       }

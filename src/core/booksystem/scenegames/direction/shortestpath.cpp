@@ -14,13 +14,15 @@
 
 namespace {
 
-constexpr int kMostRows = 8;
-constexpr int kMostColumns = 12;
-/// A path of one exact length can be as rare as one attempt in a few thousand.
-constexpr int kAttemptsAtOneLength = 5000;
-constexpr int kAttempts = 20000;
-/// The winning path has up to this many cells more than the grid has columns.
-constexpr int kLongestLead = 3;
+// Past these, the characters grow too small to take with a finger.
+constexpr int kMostRows = 6;
+constexpr int kMostColumns = 10;
+/// A winning path of one exact length can be as rare as one attempt in a few thousand.
+constexpr int kAttempts = 6000;
+/// The other paths only need to be long enough, which most are.
+constexpr int kOtherAttempts = 2000;
+/// Lengths drawn for the winning path before it goes straight across.
+constexpr int kDraws = 3;
 /// How far apart paths of neighbouring numbers run, across and down.
 constexpr float kOffsetStep = 40;
 constexpr float kLineWidth = 12;
@@ -47,6 +49,27 @@ Maze straightAcross(int rows, int columns, int row) {
 
 int cells(const Maze& maze) { return static_cast<int>(maze.path.size()); }
 
+/// A winner of `length` cells and other paths two cells longer at least, path 1 first; none when
+/// the attempts do not find them.
+std::optional<std::vector<Maze>> pathsOfLength(int rows, int columns, int paths, int winner,
+                                               int length) {
+  std::vector<Maze> mazes;
+  const auto exactly = [length](const Maze& maze) { return cells(maze) == length; };
+  Maze first = generateMaze(rows, columns, raceRules(winner + 1, exactly, kAttempts, length));
+  if (!exactly(first)) return std::nullopt;
+  for (int path = 0; path < paths; ++path) {
+    if (path == winner) {
+      mazes.push_back(std::move(first));
+      continue;
+    }
+    const auto longer = [length](const Maze& maze) { return cells(maze) >= length + 2; };
+    Maze maze = generateMaze(rows, columns, raceRules(path + 1, longer, kOtherAttempts));
+    if (!longer(maze)) return std::nullopt;
+    mazes.push_back(std::move(maze));
+  }
+  return mazes;
+}
+
 }  // namespace
 
 ShortestPath::ShortestPath()
@@ -57,40 +80,21 @@ ShortestPath::ShortestPath()
                  .puzzles = PuzzleOrder::AsItemSays}) {}
 
 std::vector<Maze> ShortestPath::growPaths(int rows, int columns, int paths, int winner) {
-  // The winner first, as the one that is hard to get. Should the attempts not meet the length
-  // drawn soon, the length is drawn again: the next short path to come takes its place. Should
-  // there be none, the winner goes straight across, which no other path can match.
-  int length = columns + gRandom->upTo(kLongestLead);
-  const auto isShort = [columns](int found) {
-    return found > columns && found <= columns + kLongestLead;
-  };
-  int reached = 0;
-  const auto fits = [&](const Maze& maze) {
-    const int found = cells(maze);
-    return found == length || (++reached > kAttemptsAtOneLength && isShort(found));
-  };
-  Maze first =
-      generateMaze(rows, columns, raceRules(winner + 1, fits, kAttempts, columns + kLongestLead));
-  if (!isShort(cells(first))) first = straightAcross(rows, columns, winner + 1);
-  length = cells(first);
-
+  // A grid of one row has a single way across.
+  for (int draw = 0; draw < kDraws && rows > 1; ++draw) {
+    if (auto mazes = pathsOfLength(rows, columns, paths, winner, columns + gRandom->upTo(3))) {
+      return std::move(*mazes);
+    }
+  }
+  // No length drawn could be met: the winner goes straight across, which no other path can match
+  // on a grid of two rows or more. The others take one of half as many cells again as the grid
+  // has columns, or else the longest found.
   std::vector<Maze> mazes;
   for (int path = 0; path < paths; ++path) {
-    if (path == winner) {
-      mazes.push_back(std::move(first));
-      continue;
-    }
-    // Two cells longer at least, or else the longest found, which is longer all the same: any
-    // grid of two rows or more has ways of more cells than the straight one.
-    mazes.push_back(generateMaze(
-        rows, columns,
-        raceRules(
-            path + 1, [length](const Maze& m) { return cells(m) >= length + 2; }, kAttempts)));
+    mazes.push_back(path == winner
+                        ? straightAcross(rows, columns, path + 1)
+                        : generateMaze(rows, columns, raceRules(path + 1, {}, kOtherAttempts)));
   }
-  // On a grid too small for a lead of two, a winner of the length drawn may be caught up with.
-  const bool leads = std::ranges::all_of(
-      mazes, [&](const Maze& maze) { return &maze == &mazes[winner] || cells(maze) > length; });
-  if (!leads) mazes[winner] = straightAcross(rows, columns, winner + 1);
   return mazes;
 }
 
