@@ -90,6 +90,20 @@ TEST_F(ShortestPathRules, AWrongGuessIsPlayedAgainAndDoesNotCount) {
   EXPECT_EQ(reported(game_events::kWrong), 1);
 }
 
+TEST_F(ShortestPathRules, ThePathsHoldStillWhileTheCharactersRun) {
+  begin(kShortestPath, 3);
+  const auto before = lanes(board);
+  make(kShortestPath.right(board), 0);
+  wait(1500);
+  const auto running = lanes(board);
+  ASSERT_EQ(running.size(), before.size());
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    EXPECT_NEAR(running[i].start.center().x, before[i].start.center().x, 0.5);
+    EXPECT_NEAR(running[i].start.center().y, before[i].start.center().y, 0.5);
+  }
+  EXPECT_FALSE(waitingAtTheStart(board, running));
+}
+
 TEST_F(ShortestPathRules, OnePathWinsAtAnyTapAndFewCharactersComeAgain) {
   beginChanged(kShortestPath.screen, 3, [](XmlNode& item) {
     setOnPuzzles(item, "numpaths", 1);

@@ -181,6 +181,8 @@ void ShortestPath::createObject(RacePath& path, Vec2 startDisc) {
 void ShortestPath::placeAndScaleMazeRepresentation() {
   const XmlNode& maze = *pItemXML->child("maze");
   scaleToFit(*pMazeRepresentation, readPoint(maze, "maxwidth", "maxheight", 800));
+  // Held where it is, or the picture would slide along under the running characters.
+  pMazeRepresentation->freezeBox();
 }
 
 void ShortestPath::onTapObject(RacePath& tapped) {
