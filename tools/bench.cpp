@@ -149,11 +149,18 @@ void measureLongPlay(const std::string& screen, std::size_t nameWidth, int minut
   std::vector<Milliseconds> draws;
   double afterAMinute = 0;
   double halfway = 0;
+  Milliseconds worst = 0;
+  std::string worstAt;
   const int frames = minutes * 60 * kStepsPerSecond;
   int frame = 0;
   for (; frame < frames && gScenes->sceneName() == scene; ++frame) {
     playAtRandom(driver, frame);
     steps.push_back(timeOf([&] { driver.step(); }));
+    if (steps.back() > worst) {
+      worst = steps.back();
+      worstAt = fmt::format("{:.1f} min, {}", frame / (60.0 * kStepsPerSecond),
+                            gScenes->overlayName().empty() ? "in play" : gScenes->overlayName());
+    }
     bool drew = false;
     const Milliseconds draw = timeOf([&] { drew = gScreen->present(); });
     if (drew) draws.push_back(draw);
@@ -165,6 +172,7 @@ void measureLongPlay(const std::string& screen, std::size_t nameWidth, int minut
              nameWidth, frame / (60.0 * kStepsPerSecond), steps[steps.size() / 2],
              steps[steps.size() * 999 / 1000], steps.back(), spread(draws), afterAMinute, halfway,
              residentMegabytes());
+  fmt::print("{:{}} the longest step at {}\n", "", nameWidth, worstAt);
   requireResources(driver);
 }
 

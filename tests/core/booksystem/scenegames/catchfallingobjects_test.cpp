@@ -194,6 +194,13 @@ TEST_F(CatchTest, ThePlayerWinsTheTypedBucketsByCatchingOnlyTheirOwnFruit) {
   EXPECT_FALSE(params->hasSticker);
 }
 
+TEST_F(CatchTest, TheGoalStandsEmptyUnderTheCurtainBeforeTheFirstGame) {
+  begin(kPlus, 1, 500);
+  ASSERT_FALSE(board.pictures("playbutton_big").empty());
+  EXPECT_LT(board.picture("catchfallingobjectsplus/bar.png").box.height(), 2);
+  EXPECT_TRUE(std::ranges::count(texts(), "0") >= 2);
+}
+
 TEST_F(CatchTest, DoingNothingWithTypedBucketsLosesAndBeginsAgainWithoutMusic) {
   openGame(kPlus);
   ASSERT_TRUE(idle(

@@ -152,6 +152,8 @@ void CatchFallingObjects::buildScore(const XmlNode& item) {
   pTotalScore = 0;
   pTime = kFirstTime + kTimeBonus;
   resetScore();
+  // Empty at once: a game that waits for its play button is started, and its tweens ended, now.
+  pProgressBar->yScale = kUnseen;
 }
 
 void CatchFallingObjects::play() {
