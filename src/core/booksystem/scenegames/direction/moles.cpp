@@ -39,6 +39,10 @@ Moles::Moles()
 void Moles::buildBoard(const XmlNode& item) {
   for (const XmlNode* position : item.child("positions")->children("position"))
     pPositions.push_back({position->position()});
+  // Unseen, it holds the moles' sheets between games, which would otherwise be read and decoded
+  // again at every new game.
+  buildItem<AnimationItem>(pGameGroup, *item.child("mole"), pResourcesPath).pDisplayGroup.visible =
+      false;
 }
 
 void Moles::clearBoard() {
