@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <deque>
 #include <map>
 #include <optional>
 #include <set>
@@ -79,6 +80,59 @@ inline std::optional<Seen> pictureNamed(const Board& board, std::string_view fol
   }
   return std::nullopt;
 }
+
+/// A maze as the child sees it: the grid, the walls between cells, and the goal, which may lie
+/// just beyond the last column.
+struct WalledMaze {
+  Grid grid;
+  /// Pairs of neighbouring cells with a wall between them.
+  std::set<std::pair<Cell, Cell>> walls;
+  Cell goal;
+
+  /// Reads the walls from their pictures: an upright one stands between a cell and the next to
+  /// the east, a lying one between a cell and the next to the south.
+  void readWalls(const Board& board, std::string_view wallPicture) {
+    const float half = grid.pitch() / 2;
+    for (const Seen& wall : board.pictures(wallPicture)) {
+      const bool upright = wall.box.height() > wall.box.width();
+      const Cell before = grid.cellAt(wall.at() - (upright ? Vec2{half, 0} : Vec2{0, half}));
+      walls.insert(std::minmax(before, step(before, upright ? Way::East : Way::South)));
+    }
+  }
+
+  bool open(Cell from, Way way) const {
+    const Cell to = step(from, way);
+    if (to.row < 1 || to.row > grid.rows || to.column < 1) return false;
+    if (to.column > grid.columns && to != goal) return false;
+    return !walls.contains(std::minmax(from, to));
+  }
+
+  /// The fewest steps from a cell to the goal, by `open`; none when there is no way.
+  template <class Open>
+  std::vector<Way> wayFrom(Cell from, const Open& isOpen) const {
+    std::map<Cell, std::pair<Cell, Way>> cameFrom;
+    std::deque<Cell> queue = {from};
+    std::set<Cell> seen = {from};
+    while (!queue.empty() && !seen.contains(goal)) {
+      const Cell cell = queue.front();
+      queue.pop_front();
+      for (const Way way : {Way::North, Way::South, Way::West, Way::East}) {
+        const Cell next = step(cell, way);
+        if (!isOpen(cell, way) || seen.contains(next)) continue;
+        seen.insert(next);
+        cameFrom[next] = {cell, way};
+        queue.push_back(next);
+      }
+    }
+    std::vector<Way> ways;
+    for (Cell cell = goal; cell != from && cameFrom.contains(cell); cell = cameFrom[cell].first)
+      ways.insert(ways.begin(), cameFrom[cell].second);
+    return ways;
+  }
+  std::vector<Way> wayFrom(Cell from) const {
+    return wayFrom(from, [this](Cell cell, Way way) { return open(cell, way); });
+  }
+};
 
 /// The arrow buttons' taps for a walk.
 inline Moves arrowTaps(const Board& board, std::string_view folder, const std::vector<Way>& ways) {

@@ -16,41 +16,18 @@ const std::set<std::string> kGoals = {"bus-stop", "house-with-garden", "school",
 
 /// The maze as the child sees it: the floor, the hedges, the vehicle and where it goes.
 struct Streets {
-  Grid grid;
-  /// Pairs of neighbouring cells with a hedge between them.
-  std::set<std::pair<Cell, Cell>> hedges;
+  WalledMaze maze;
   Cell vehicle;
-  Cell goal;
 
+  /// The vehicle enters from the square left of the first row.
   bool open(Cell from, Way way) const {
-    const Cell to = step(from, way);
     if (from.column == 0) return way == Way::East && from.row == 1;
-    if (to.row < 1 || to.row > grid.rows || to.column < 1) return false;
-    if (to.column > grid.columns && to != goal) return false;
-    return !hedges.contains(std::minmax(from, to));
+    return maze.open(from, way);
   }
 
   /// The arrows that take the vehicle to its goal, by the fewest steps.
   std::vector<Way> way() const {
-    std::map<Cell, std::pair<Cell, Way>> cameFrom;
-    std::deque<Cell> queue = {vehicle};
-    std::set<Cell> seen = {vehicle};
-    while (!queue.empty()) {
-      const Cell cell = queue.front();
-      queue.pop_front();
-      if (cell == goal) break;
-      for (const Way way : {Way::North, Way::South, Way::West, Way::East}) {
-        const Cell next = step(cell, way);
-        if (!open(cell, way) || seen.contains(next)) continue;
-        seen.insert(next);
-        cameFrom[next] = {cell, way};
-        queue.push_back(next);
-      }
-    }
-    std::vector<Way> ways;
-    for (Cell cell = goal; cell != vehicle && cameFrom.contains(cell); cell = cameFrom[cell].first)
-      ways.insert(ways.begin(), cameFrom[cell].second);
-    return ways;
+    return maze.wayFrom(vehicle, [this](Cell cell, Way way) { return open(cell, way); });
   }
 };
 
@@ -59,13 +36,8 @@ std::optional<Streets> streets(const Board& board) {
   const auto vehicle = pictureNamed(board, kFolder, kVehicles);
   const auto goal = pictureNamed(board, kFolder, kGoals);
   if (!grid || !vehicle || !goal || !grid->standsOn(vehicle->at())) return std::nullopt;
-  Streets seen{*grid, {}, grid->cellAt(vehicle->at()), grid->cellAt(goal->at())};
-  const float half = grid->pitch() / 2;
-  for (const Seen& hedge : board.pictures("mazewitharrows/wall")) {
-    const bool upright = hedge.box.height() > hedge.box.width();
-    const Cell before = grid->cellAt(hedge.at() - (upright ? Vec2{half, 0} : Vec2{0, half}));
-    seen.hedges.insert(std::minmax(before, step(before, upright ? Way::East : Way::South)));
-  }
+  Streets seen{{*grid, {}, grid->cellAt(goal->at())}, grid->cellAt(vehicle->at())};
+  seen.maze.readWalls(board, "mazewitharrows/wall");
   return seen;
 }
 
@@ -153,7 +125,7 @@ TEST_F(MazeWithArrowsRules, AGridWithNoLongEnoughWayStillGivesARoundToWin) {
       setOnPuzzles(item, "rows", rows);
       setOnPuzzles(item, "columns", columns);
     });
-    ASSERT_EQ(streets(board)->grid.rows, rows);
+    ASSERT_EQ(streets(board)->maze.grid.rows, rows);
     make(driveHome(board), 400);
     EXPECT_EQ(played("completed"), 1);
     sounds.clear();

@@ -25,38 +25,14 @@ const std::set<std::string> kPrizes = {"chequered-flag", "trophy", "goal-net", "
 
 /// The board as the child sees it: where the walls stand, and where the prize waits.
 struct Board2 {
-  Grid grid;
-  std::set<std::pair<Cell, Cell>> walls;
-  Cell prize;
+  WalledMaze maze;
   Vec2 prizeAt;
-
-  bool open(Cell from, Way way) const {
-    const Cell to = step(from, way);
-    if (to.row < 1 || to.row > grid.rows || to.column < 1) return false;
-    if (to.column > grid.columns && to != prize) return false;
-    return !walls.contains(std::minmax(from, to));
-  }
 
   /// The next cell on the way to the prize.
   std::optional<Cell> next(Cell from) const {
-    std::map<Cell, Cell> cameFrom;
-    std::deque<Cell> queue = {from};
-    std::set<Cell> seen = {from};
-    while (!queue.empty()) {
-      const Cell cell = queue.front();
-      queue.pop_front();
-      for (const Way way : {Way::North, Way::South, Way::West, Way::East}) {
-        const Cell to = step(cell, way);
-        if (!open(cell, way) || seen.contains(to)) continue;
-        seen.insert(to);
-        cameFrom[to] = cell;
-        queue.push_back(to);
-      }
-    }
-    if (!cameFrom.contains(prize)) return std::nullopt;
-    Cell cell = prize;
-    while (cameFrom.at(cell) != from) cell = cameFrom.at(cell);
-    return cell;
+    const auto way = maze.wayFrom(from);
+    if (way.empty()) return std::nullopt;
+    return step(from, way.front());
   }
 };
 
@@ -64,13 +40,8 @@ std::optional<Board2> readBoard(const Board& board) {
   const auto grid = Grid::of(board.pictures("mazewithgravity/cell"));
   const auto prize = pictureNamed(board, kFolder, kPrizes);
   if (!grid || !prize) return std::nullopt;
-  Board2 seen{*grid, {}, grid->cellAt(prize->at()), prize->at()};
-  const float half = grid->pitch() / 2;
-  for (const Seen& wall : board.pictures("mazewithgravity/wall")) {
-    const bool upright = wall.box.height() > wall.box.width();
-    const Cell before = grid->cellAt(wall.at() - (upright ? Vec2{half, 0} : Vec2{0, half}));
-    seen.walls.insert(std::minmax(before, step(before, upright ? Way::East : Way::South)));
-  }
+  Board2 seen{{*grid, {}, grid->cellAt(prize->at())}, prize->at()};
+  seen.maze.readWalls(board, "mazewithgravity/wall");
   return seen;
 }
 
@@ -108,14 +79,16 @@ class MazeWithGravityTest : public GameTest {
         wait(kGlance);
         continue;
       }
-      const Cell cell = seen->grid.cellAt(*at);
+      const Cell cell = seen->maze.grid.cellAt(*at);
       const auto next = seen->next(cell);
-      const Vec2 target = !next ? *at : *next == seen->prize ? seen->prizeAt : seen->grid.at(*next);
+      const Vec2 target = !next                      ? *at
+                          : *next == seen->maze.goal ? seen->prizeAt
+                                                     : seen->maze.grid.at(*next);
       const Vec2 speed = (*at - last) / (kGlance / 1000.f);
       last = *at;
       // Towards the target, easing off as the marble gets going, and keeping it in the middle of
       // the way across.
-      const float pitch = seen->grid.pitch();
+      const float pitch = seen->maze.grid.pitch();
       const Vec2 push = (target - *at) * (6.f / pitch) - speed * (1.6f / pitch);
       if (!keys) {
         tilt(std::clamp(push.x, -1.f, 1.f), std::clamp(push.y, -1.f, 1.f));
@@ -159,7 +132,7 @@ TEST_F(MazeWithGravityTest, IsWonByTiltingAtEachLevelInEachScreenShape) {
     ASSERT_TRUE(rollToThePrize());
     // The marble stops where it touched the prize, under a burst of stars.
     const Vec2 stopped = marble(board).value();
-    EXPECT_LT(distance(stopped, readBoard(board)->prizeAt), readBoard(board)->grid.pitch());
+    EXPECT_LT(distance(stopped, readBoard(board)->prizeAt), readBoard(board)->maze.grid.pitch());
     EXPECT_NE(find<Emitter>(), nullptr);
     tilt(1, 1);
     wait(2000);
@@ -188,17 +161,17 @@ TEST_F(MazeWithGravityTest, IsWonWithTheArrowKeysAlone) {
 TEST_F(MazeWithGravityTest, TheMarbleNeverCrossesAWallHoweverTheBoardIsTilted) {
   beginAt(3);
   const Board2 seen = readBoard(board).value();
-  EXPECT_EQ(seen.grid.cellAt(marble(board).value()), (Cell{1, 1}));
-  EXPECT_TRUE(seen.grid.standsOn(marble(board).value()));
+  EXPECT_EQ(seen.maze.grid.cellAt(marble(board).value()), (Cell{1, 1}));
+  EXPECT_TRUE(seen.maze.grid.standsOn(marble(board).value()));
   Cell was = {1, 1};
   for (int turn = 0; turn < 120; ++turn) {
     if (turn % 6 == 0) tilt(gRandom->between(-10, 10) / 10.f, gRandom->between(-10, 10) / 10.f);
     step();
-    const Cell now = seen.grid.cellAt(marble(board).value());
+    const Cell now = seen.maze.grid.cellAt(marble(board).value());
     if (now == was) continue;
     const bool throughAnOpening = std::ranges::any_of(
         std::array{Way::North, Way::South, Way::West, Way::East},
-        [&](Way way) { return ::step(was, way) == now && seen.open(was, way); });
+        [&](Way way) { return ::step(was, way) == now && seen.maze.open(was, way); });
     ASSERT_TRUE(throughAnOpening) << "from " << was.row << "," << was.column << " to " << now.row
                                   << "," << now.column;
     was = now;
@@ -206,7 +179,7 @@ TEST_F(MazeWithGravityTest, TheMarbleNeverCrossesAWallHoweverTheBoardIsTilted) {
   // Held against the outer wall, it stays inside.
   tilt(-1, -1);
   wait(3000);
-  EXPECT_EQ(seen.grid.cellAt(marble(board).value()).column, 1);
+  EXPECT_EQ(seen.maze.grid.cellAt(marble(board).value()).column, 1);
 }
 
 TEST_F(MazeWithGravityTest, TheHintGoesForGoodOnceTheBoardHasBeenMovedEnough) {
