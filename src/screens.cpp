@@ -24,6 +24,9 @@
 #include "scenes/licensesplash.h"
 #include "scenes/mainmenu.h"
 #include "scenes/mbksplash.h"
+#include "scenes/memorygame/chooselevelpopup.h"
+#include "scenes/memorygame/finishmemorypopup.h"
+#include "scenes/memorygame/memory.h"
 #include "scenes/parentsarea.h"
 #include "scenes/users/chooseuserlevel.h"
 #include "scenes/users/createuser.h"
@@ -64,6 +67,9 @@ const SceneType kScenes[] = {
     {scenes::kBookScene, make<BookScene>},
     {scenes::kBrowser, make<Browser>},
     {scenes::kGamePopup, make<GamePopup>},
+    {scenes::kMemoryGame, make<memorygame::Memory>},
+    {scenes::kMemoryChooseLevel, make<memorygame::ChooseLevelPopup>},
+    {scenes::kFinishMemoryPopup, make<memorygame::FinishMemoryPopup>},
 };
 
 /// The games that take a whole book scene, under their `type`.
@@ -98,6 +104,8 @@ void showGate() {
   gate.show({});
 }
 
+void closeOverlay() { gScenes->hideOverlay(); }
+
 /// The scenes of books are not listed: they are found in the books.
 const std::vector<Showcase> kShowcases = {
     {scenes::kActivities},
@@ -122,6 +130,9 @@ const std::vector<Showcase> kShowcases = {
     {.name = scenes::kCameraPopup, .over = scenes::kMainMenu},
     {scenes::kMainMenu},
     {scenes::kChooseLanguage, LanguageParams{scenes::kTitle}, scenes::kTitle},
+    {scenes::kMemoryGame},
+    {.name = "scenes.memorygame.memory#cards", .after = closeOverlay},
+    {.name = scenes::kFinishMemoryPopup, .over = scenes::kMemoryGame},
 };
 
 void openShowcase(const Showcase& showcase) {

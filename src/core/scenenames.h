@@ -28,6 +28,10 @@ inline constexpr char kPaint[] = "scenes.paintgame.paint";
 inline constexpr char kDressingRoom[] = "scenes.dressupgame.dressingroom";
 inline constexpr char kChoosePuzzle[] = "scenes.puzzlegame.choosepuzzle";
 inline constexpr char kPuzzle[] = "scenes.puzzlegame.puzzle";
+/// The card game of its own, apart from the book "memory" and the jigsaw's popups.
+inline constexpr char kMemoryGame[] = "scenes.memorygame.memory";
+inline constexpr char kMemoryChooseLevel[] = "scenes.memorygame.chooselevelpopup";
+inline constexpr char kFinishMemoryPopup[] = "scenes.memorygame.finishmemorypopup";
 
 /// Followed by a book scene's `type`, this names the scene that plays it.
 inline constexpr char kBookScenePrefix[] = "core.booksystem.scenes.";

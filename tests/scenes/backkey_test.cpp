@@ -34,6 +34,9 @@ TEST_F(BackKey, LeadsOneStepBack) {
       {kBookScene, kGameCompleted, kActivities},
       {kBookScene, kChooseGameLevel, kActivities},
       {kPuzzle, "scenes.puzzlegame.finishpuzzlepopup", kActivities},
+      {kMemoryGame, "", kActivities},
+      {kMemoryGame, kFinishMemoryPopup, kActivities},
+      {kMemoryGame, kMemoryChooseLevel, kMemoryGame},
       {kPuzzle, kGenericPopup, kPuzzle},
       {kSelectUser, kChooseUserLevel, kSelectUser},
   };

@@ -1,0 +1,56 @@
+#include "scenes/memorygame/finishmemorypopup.h"
+
+#include "core/booksystem/scenelayer.h"
+#include "core/booksystem/soundhandlers.h"
+#include "core/booksystem/soundmanager.h"
+#include "core/buttons.h"
+#include "core/scenenames.h"
+#include "platform/audio/audio.h"
+#include "platform/system/trace.h"
+#include "scenes/memorygame/memorylevels.h"
+
+namespace memorygame {
+
+namespace {
+
+constexpr Milliseconds kCheerDelay = 1000;
+constexpr float kCheerVolume = 0.7f;
+
+}  // namespace
+
+void FinishMemoryPopup::create(const SceneParams& params) {
+  pCallback = params.as<LevelParams>().callback;
+  addBackdrop(pDisplayGroup, 0.8f);
+  pLayer = loadLayout(pDisplayGroup, "resource/popups/puzzlecompleted.xml", "resource/popups/");
+  if (!pLayer) return trace("Error: Scene XML file doesn't exist");
+  pLayer->onButton("closebutton", [] { gScenes->hideOverlay(); });
+  pLayer->onButton("restartbutton", [this] { onRestartButton(); });
+  pLayer->onButton("previousbutton", [] { gScenes->gotoScene(scenes::kMainMenu, kSceneFade); });
+  for (const char* hidden : {"sendbutton", "savebutton", "characterok"})
+    pLayer->group(hidden).visible = false;
+  stopMainMusic();
+  gAudio->play(gSoundHandlers->crowd);
+}
+
+void FinishMemoryPopup::enter() {
+  pScope.after(kCheerDelay, [this] { cheer(); });
+}
+
+void FinishMemoryPopup::cheer() {
+  gSoundManager->setMusicVolume(kCheerVolume);
+  playMainMusic("endgame");
+  if (!pLayer) return;
+  pLayer->group("character").visible = false;
+  pLayer->group("characterok").visible = true;
+}
+
+void FinishMemoryPopup::exit() {
+  gSoundManager->setMusicVolume();
+  playMainMusic("maintheme");
+}
+
+void FinishMemoryPopup::onRestartButton() {
+  gScenes->showOverlay(scenes::kMemoryChooseLevel, kSceneFade, LevelParams{pCallback});
+}
+
+}  // namespace memorygame
