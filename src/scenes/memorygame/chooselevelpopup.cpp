@@ -6,6 +6,7 @@
 #include "core/booksystem/sceneitems/simpletextitem.h"
 #include "core/booksystem/scenelayer.h"
 #include "core/booksystem/soundhandlers.h"
+#include "core/booksystem/soundmanager.h"
 #include "core/buttons.h"
 #include "core/scenenames.h"
 #include "platform/audio/audio.h"
@@ -64,6 +65,12 @@ void ChooseLevelPopup::create(const SceneParams& params) {
   // The count shown is the count that Play deals, from the first moment.
   showCount();
 }
+
+void ChooseLevelPopup::enter() {
+  if (pLayer) gSoundManager->directPlayVoiceOff("memorygamecount.mp3");
+}
+
+void ChooseLevelPopup::exit() { gSoundManager->stopVoiceOff(); }
 
 void ChooseLevelPopup::sliderTouch(const Touch& touch) {
   Group& knob = pLayer->group("sliderbutton");

@@ -14,6 +14,8 @@ namespace memorygame {
 class ChooseLevelPopup final : public Scene {
  public:
   void create(const SceneParams& params) override;
+  void enter() override;
+  void exit() override;
 
   /// The level that was chosen last, or the lowest.
   static int loadFile();

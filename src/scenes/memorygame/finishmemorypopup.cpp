@@ -40,6 +40,7 @@ void FinishMemoryPopup::cheer() {
   gSoundManager->setMusicVolume(kCheerVolume);
   playMainMusic("endgame");
   if (!pLayer) return;
+  gSoundManager->directPlayVoiceOff("memorygamewin.mp3");
   pLayer->group("character").visible = false;
   pLayer->group("characterok").visible = true;
 }

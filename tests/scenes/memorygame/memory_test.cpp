@@ -156,6 +156,7 @@ TEST_F(CardGame, EveryCountIsDealtInItsGridAndWonByTouch) {
   };
   openBoard();
   EXPECT_THAT(texts(), Contains("8")) << "the count that Play deals, before the knob moves";
+  EXPECT_EQ(played("memorygamecount"), 1);
   EXPECT_NEAR(image("memorylevel/knob")->contentPosition().x, design({579, 0}).x, 0.5f);
   for (const Count& count : counts) {
     SCOPED_TRACE(count.cards);
@@ -299,6 +300,7 @@ TEST_F(CardGame, TheFinishPopupCheersAndLeadsOnwards) {
   EXPECT_TRUE(image("finish/cheering"));
   EXPECT_THAT(gAudio->soundOn(2)->name, HasSubstr("endgame"));
   EXPECT_EQ(gAudio->volume(2), 0.7f);
+  EXPECT_EQ(played("memorygamewin"), 1);
 
   tapPicture("common/homebutton");
   wait(1000);
@@ -326,6 +328,26 @@ TEST_F(CardGame, ClosingTheFinishPopupAtOnceLeavesTheBoardsMusicPlaying) {
   EXPECT_EQ(faceUp().size(), 8u);
   EXPECT_THAT(gAudio->soundOn(2)->name, HasSubstr("maintheme"));
   EXPECT_EQ(gAudio->volume(2), SoundManager::kDefaultMusicVolume);
+}
+
+TEST_F(CardGame, ABrokenLayoutIsTracedAndTheRestOfItsScreenIsLeftOut) {
+  addResource("resource/popups/memorylevelpopup.xml", "<scene>");
+  addResource("resource/popups/puzzlecompleted.xml", "<scene>");
+  openBoard();
+  EXPECT_EQ(traced("[Login Scene] - Error: Login XML file doesn't exist"), 1);
+  EXPECT_EQ(faceDown().size(), 8u) << "the first deal lies under the dark popup";
+  EXPECT_FALSE(image("playbutton"));
+
+  open(scenes::kFinishMemoryPopup);
+  EXPECT_EQ(traced("Error: Scene XML file doesn't exist"), 1);
+
+  addResource("resource/memorygame/memoryscreen.xml", "<layer>");
+  openBoard();
+  EXPECT_EQ(traced("Error: Login XML file doesn't exist") - traced("[Login Scene]"), 1);
+  EXPECT_TRUE(faceDown().empty());
+  EXPECT_EQ(gScenes->overlayName(), "");
+  for (const char* file : {"memorylevelpopup.xml", "puzzlecompleted.xml", "memoryscreen.xml"})
+    expectBadResource(file);
 }
 
 }  // namespace
