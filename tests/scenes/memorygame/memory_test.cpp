@@ -330,6 +330,25 @@ TEST_F(CardGame, ClosingTheFinishPopupAtOnceLeavesTheBoardsMusicPlaying) {
   EXPECT_EQ(gAudio->volume(2), SoundManager::kDefaultMusicVolume);
 }
 
+TEST_F(CardGame, LeavingInTheMiddleOfATurnLeavesNothingBehind) {
+  open(scenes::kActivities);
+  wait(3000);
+  const Census before = census();
+  for (const Milliseconds moment : {0.0, 50.0, 150.0, 1000.0}) {
+    SCOPED_TRACE(moment);
+    openBoard();
+    closePopup();
+    turnAMismatch();
+    turn(faceDown().at(0).at());
+    tap(faceDown().at(0).at());
+    wait(moment);
+    tapPicture("backbutton");
+    wait(3000);
+    ASSERT_EQ(gScenes->sceneName(), scenes::kActivities);
+    EXPECT_EQ(census(), before);
+  }
+}
+
 TEST_F(CardGame, ABrokenLayoutIsTracedAndTheRestOfItsScreenIsLeftOut) {
   addResource("resource/popups/memorylevelpopup.xml", "<scene>");
   addResource("resource/popups/puzzlecompleted.xml", "<scene>");
