@@ -79,6 +79,19 @@ TEST_F(Drawing, GradientsRunAcrossTheBoxAndTurnWithTheShape) {
   EXPECT_THAT(pixel({150, 30}), isNear(Color{0.25, 0, 0}));
 }
 
+TEST_F(Drawing, TexturesAreStretchedOverTheBoxTintedAndTurned) {
+  const auto picture = std::make_shared<Picture>(halves(kWhite, kBlue));
+  // The texture spans the box's diagonal, so a 100 x 100 box shows its middle 71 units.
+  auto& box = gStage->add<Rectangle>(Rect{0, 0, 100, 100}, Brush({picture}, {1, 0, 0.5}));
+  EXPECT_THAT(pixel({20, 50}), isNear(Color{1, 0, 0.5}));
+  EXPECT_THAT(pixel({80, 50}), isNear(Color{0, 0, 0.5}));
+  box.fill.texture->angle = 180;
+  EXPECT_THAT(pixel({20, 50}), isNear(Color{0, 0, 0.5}));
+  box.fill.texture->angle = 90;
+  EXPECT_THAT(pixel({50, 20}), isNear(Color{1, 0, 0.5}));
+  EXPECT_THAT(pixel({50, 80}), isNear(Color{0, 0, 0.5}));
+}
+
 TEST_F(Drawing, PicturesAreTintedFadedAndMirrored) {
   addPicture("flag.png", halves(kWhite, kBlue));
   gStage->background = {0, 1, 0};

@@ -134,10 +134,12 @@ void Painter::fill(const Mesh& mesh, const Brush& brush) {
   const Rect box = Rect::enclosing(mesh.points);
   std::vector<Vertex> vertices;
   vertices.reserve(mesh.points.size());
+  const bool textured = brush.texture && brush.texture->picture;
   for (const Vec2 point : mesh.points) {
-    vertices.push_back(vertex(pToTarget(point), brush.colorAt(point, box)));
+    vertices.push_back(vertex(pToTarget(point), brush.colorAt(point, box),
+                              textured ? brush.textureAt(point, box) : Vec2{}));
   }
-  use(nullptr, false, false);
+  use(textured ? brush.texture->picture : nullptr, false, false);
   addSmoothed(std::move(vertices), mesh.outlineCount, mesh.triangles);
 }
 
