@@ -11,6 +11,7 @@
 #include "core/purchases/library.h"
 #include "core/storelinks.h"
 #include "games.h"
+#include "platform/desktop/desktop.h"
 #include "platform/display/pictures.h"
 #include "platform/display/stage.h"
 #include "platform/system/device.h"
@@ -69,6 +70,8 @@ void onSystemEvent(SystemEvent event) {
   const std::string scene = gScenes->sceneName();
   trace("System event in {}", scene);
   if (event != SystemEvent::Suspend) return;
+  // The app's own dialogs cover its window; a child who took a photo is still drawing.
+  if (gDesktop && gDesktop->busy()) return;
   if (scene == scenes::kPuzzle) {
     gScenes->gotoScene(scenes::kChoosePuzzle);
   } else if (scene != scenes::kMainMenu && scene.find("users") == std::string::npos) {

@@ -1,6 +1,15 @@
 #include "platform/desktop/desktop.h"
 
+#include <algorithm>
+
 Desktop* gDesktop = nullptr;
+
+namespace {
+
+/// How long after a reply the program that gave it may still be in front of the app's window.
+constexpr Milliseconds kAfterglow = 3000;
+
+}  // namespace
 
 struct Desktop::Request final : Job {
   Errand errand;
@@ -43,7 +52,13 @@ void Desktop::step() {
     const auto reply = request->live() ? request->errand() : std::nullopt;
     if (!reply) continue;
     request->cancel();
+    pLastReply = gClock->now();
     if (request->listener) request->listener(*reply);
   }
   std::erase_if(pRequests, [](const auto& request) { return !request->live(); });
+}
+
+bool Desktop::busy() const {
+  if (std::ranges::any_of(pRequests, &Job::live)) return true;
+  return pLastReply && gClock->now() - *pLastReply < kAfterglow;
 }

@@ -74,6 +74,9 @@ class Desktop {
   virtual std::unique_ptr<Recording> startRecording(const Path& file) = 0;
 
   virtual void step();
+  /// Whether one of the app's own requests is under way, or ended a moment ago: the camera, a
+  /// file chooser or a mail program may then hide the app's window without the user leaving it.
+  bool busy() const;
 
  protected:
   /// A request under way. It is asked in every step until it replies, and then dropped; it is
@@ -94,6 +97,7 @@ class Desktop {
   Ticket follow(Errand errand, Scope& scope, Listener listener);
 
   std::vector<std::shared_ptr<Request>> pRequests;
+  std::optional<Milliseconds> pLastReply;
 };
 
 extern Desktop* gDesktop;
