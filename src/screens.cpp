@@ -27,6 +27,7 @@
 #include "scenes/memorygame/chooselevelpopup.h"
 #include "scenes/memorygame/finishmemorypopup.h"
 #include "scenes/memorygame/memory.h"
+#include "scenes/paintgame/paint.h"
 #include "scenes/parentsarea.h"
 #include "scenes/users/chooseuserlevel.h"
 #include "scenes/users/createuser.h"
@@ -61,6 +62,7 @@ const SceneType kScenes[] = {
     {scenes::kChooseLanguage, make<ChooseLanguage>},
     {scenes::kLanguageReload, make<LanguageReload>},
     {scenes::kActivities, make<Activities>},
+    {scenes::kPaint, make<Paint>},
     {scenes::kChooseGameLevel, make<ChooseGameLevel>},
     {scenes::kGameCompleted, make<GameCompleted>},
     {scenes::kLoading, make<Loading>},
@@ -129,6 +131,7 @@ const std::vector<Showcase> kShowcases = {
     {scenes::kGenericPopup, GenericPopupParams{.cancelbuttontext = "No"}, scenes::kMainMenu},
     {.name = scenes::kCameraPopup, .over = scenes::kMainMenu},
     {scenes::kMainMenu},
+    {scenes::kPaint},
     {scenes::kChooseLanguage, LanguageParams{scenes::kTitle}, scenes::kTitle},
     {scenes::kMemoryGame},
     {.name = "scenes.memorygame.memory#cards", .after = closeOverlay},

@@ -1,0 +1,411 @@
+#include <chrono>
+#include <sstream>
+
+#include "core/booksystem/config.h"
+#include "core/booksystem/soundmanager.h"
+#include "platform/display/shape.h"
+#include "platform/render/screen.h"
+#include "platform/system/files.h"
+#include "scenes/paintgame/paintcanvas.h"
+#include "scenes/paintgame/paintmenu.h"
+#include "scenes/shellstate.h"
+#include "support/testgame.h"
+#include "support/testshell.h"
+#include "util/localize.h"
+#include "util/xmlparser.h"
+
+namespace {
+
+using Status = DesktopReply::Status;
+
+const std::string kFolder = "resource/paintgame/";
+constexpr Color kBoard = Color::hex(0xf8e9ef);
+constexpr Color kFirstSwatch = Color::hex(0xe8334a);
+
+/// A page of two regions and a line: a wide one under all of the board, and a small one on top of
+/// it, near the right.
+constexpr char kPage[] = R"([
+  [{"fill": [255, 255, 255]}, {"line": [0, 0, 1000, 0]}, {"line": [1000, 0, 1000, 700]},
+   {"line": [1000, 700, 0, 700]}, {"line": [0, 700, 0, 0]}],
+  [{"fill": [250, 250, 250]}, {"stroke": [0, 0, 0]}, {"strokeWidth": 1.5},
+   {"bezier": [800, 100, 850, 80, 900, 80, 950, 100]}, {"line": [950, 100, 950, 250]},
+   {"line": [950, 250, 800, 250]}, {"line": [800, 250, 800, 100]}],
+  [{"stroke": [0, 0, 0]}, {"line": [100, 650, 300, 650]}]
+])";
+
+class Paint : public ShellTest {
+ protected:
+  Paint() : board(*this) {
+    standInContent();
+    standInFor(scenes::kMainMenu);
+  }
+
+  /// The pages, pictures and stickers that are drawn apart from the activity stand in where they
+  /// are missing; the first page is always the fixture, so that its regions are known.
+  void standInContent() {
+    addResource(kFolder + "vectorialbg/page01.json", kPage);
+    const auto standIn = [this](const std::string& name, Color color, int side = 8) {
+      if (!gFiles->exists(kFolder + name))
+        addPicture(kFolder + name, Bitmap::filled(side, side, color));
+    };
+    for (int n = 1; n <= 10; ++n)
+      standIn(fmt::format("vectorialbg/page{:02}.png", n), kTransparent);
+    for (int n = 1; n <= 6; ++n)
+      standIn(fmt::format("backgrounds/bg{}.jpg", n), Color::hex(0x9fd8ff));
+    for (int n = 1; n <= 20; ++n)
+      standIn(fmt::format("stickers/sticker{:02}.png", n), Color::hex(0x3a9d23), 200);
+  }
+
+  void openPaint() {
+    open(scenes::kPaint);
+    wait(300);
+  }
+
+  void chooseTool(const std::string& type) {
+    // The selected tool shows another picture, whose name starts the same.
+    tapPicture("tools/" + type);
+    wait(100);
+  }
+
+  void stroke(Vec2 from, Vec2 to, int steps = 8) {
+    drag(from, to, steps);
+    wait(100);
+  }
+
+  void choosePage() {
+    chooseTool("paper");
+    tapPicture("vectorialbg/page01");
+    wait(100);
+  }
+
+  /// The region that the bucket fills, found by what the child sees.
+  Color at(Vec2 point) const { return pixel(point); }
+
+  /// Reads the gate's question as an adult would, and answers it.
+  void passGate() {
+    std::vector<std::string> words;
+    for (const char* digit :
+         {"one", "two", "three", "four", "five", "six", "seven", "eight", "nine"})
+      words.push_back(::_->t(digit));
+    std::vector<int> digits;
+    for (const std::string& text : texts()) {
+      std::istringstream list(text);
+      for (std::string word; std::getline(list >> std::ws, word, ',');) {
+        const auto found = std::ranges::find(words, word);
+        if (found != words.end()) digits.push_back(static_cast<int>(found - words.begin()) + 1);
+      }
+    }
+    ASSERT_EQ(digits.size(), 4);
+    for (const int digit : digits) tapPicture("digit" + std::to_string(digit));
+  }
+
+  Board board;
+};
+
+TEST_F(Paint, EveryBrushLeavesItsMarkAndTheBoardIsFlattenedAfterEachStroke) {
+  openPaint();
+  const Census before = census();
+  for (const char* tool : {"pencil", "brush", "marker"}) {
+    SCOPED_TRACE(tool);
+    chooseTool(tool);
+    const float y = tool == std::string("pencil")  ? 200.f
+                    : tool == std::string("brush") ? 300.f
+                                                   : 400.f;
+    stroke({500, y}, {900, y});
+    EXPECT_THAT(at({700, y}), Not(isNear(kBoard, 0.05f)));
+    // One flattened picture stands for all that was drawn.
+    EXPECT_EQ(census().objects, before.objects + 1);
+  }
+  chooseTool("eraser");
+  stroke({700, 150}, {700, 450}, 20);
+  EXPECT_THAT(at({700, 300}), isNear(kBoard, 0.02f));
+  EXPECT_THAT(at({600, 300}), Not(isNear(kBoard, 0.05f)));
+}
+
+// A capture drawn back where it was taken must give the very same pixels, or a drawing would blur
+// and creep a little with every stroke.
+TEST_F(Paint, FlatteningAgainAndAgainNeitherBlursNorShiftsTheDrawing) {
+  openPaint();
+  stroke({400, 300}, {900, 420});
+  chooseTool("brush");
+  stroke({400, 500}, {900, 330});
+  const Rect area = Rect::at({380, 280}, {540, 240});
+  const Bitmap first = board.pixels(area);
+  for (int i = 0; i < 40; ++i) stroke({1000, 650}, {1001.f + static_cast<float>(i % 3), 651});
+  const Bitmap later = board.pixels(area);
+  ASSERT_EQ(first.bytes.size(), later.bytes.size());
+  int differing = 0;
+  for (std::size_t i = 0; i < first.bytes.size(); ++i) {
+    if (std::abs(first.bytes[i] - later.bytes[i]) > 1) ++differing;
+  }
+  EXPECT_EQ(differing, 0);
+}
+
+// A stroke begun while the last one is being flattened keeps every segment.
+TEST_F(Paint, AStrokeDrawnWhileAFlattenIsPendingIsKept) {
+  openPaint();
+  drag({400, 200}, {600, 200});
+  press({400, 400});
+  moveTo({600, 400});
+  moveTo({800, 400});
+  moveTo({900, 400});
+  release();
+  wait(300);
+  for (const float x : {450.f, 550.f, 700.f, 850.f}) {
+    EXPECT_THAT(at({x, 400}), Not(isNear(kBoard, 0.05f))) << x;
+  }
+}
+
+TEST_F(Paint, TheBucketFillsARegionButNeverThroughThePanelOrAStickersCloseButton) {
+  openPaint();
+  choosePage();
+  chooseTool("bucket");
+  const Vec2 panel = image("optionsbg")->contentBounds().pointAt({0.5f, 0.1f});
+  tap(panel);
+  wait(100);
+  EXPECT_THAT(at({700, 600}), isNear(kWhite, 0.02f));
+  tap({700, 600});
+  wait(100);
+  EXPECT_THAT(at({700, 600}), isNear(kFirstSwatch, 0.02f));
+  EXPECT_THAT(at({1040, 200}), Not(isNear(kFirstSwatch, 0.1f)));
+
+  // A sticker whose close button lies over the small region is closed: the region stays white.
+  chooseTool("stickers");
+  const Vec2 thumbnail = image("stickers/sticker01")->contentPosition();
+  press(thumbnail);
+  moveTo(thumbnail + Vec2{40, 0}, 0, 4);
+  moveTo({940, 300}, 0, 8);
+  release();
+  wait(300);
+  ASSERT_TRUE(image("closebutton"));
+  const Vec2 close = image("closebutton")->contentPosition();
+  EXPECT_THAT(close, isNear(Vec2{1040, 200}, 40));
+  tap(close);
+  wait(300);
+  EXPECT_THAT(at({940, 300}), isNear(kFirstSwatch, 0.02f));
+  EXPECT_THAT(at(close), Not(isNear(kFirstSwatch, 0.1f)));
+}
+
+TEST_F(Paint, AStickerComesOutSidewaysWhileAnUpwardDragScrollsTheList) {
+  openPaint();
+  chooseTool("stickers");
+  const auto stickersOnBoard = [this] {
+    int count = 0;
+    for (const Image* sticker : images("stickers/sticker"))
+      count += sticker->contentPosition().x > 500;
+    return count;
+  };
+  const Vec2 first = image("stickers/sticker01")->contentPosition();
+  drag(first, first + Vec2{0, -300}, 10);
+  wait(1500);
+  EXPECT_EQ(stickersOnBoard(), 0);
+  EXPECT_LT(image("stickers/sticker01")->contentPosition().y, first.y - 50);
+
+  Vec2 thumbnail;
+  for (const Image* shown : images("stickers/sticker")) {
+    if (shown->contentPosition().y > 150 && shown->contentPosition().y < 600)
+      thumbnail = shown->contentPosition();
+  }
+  ASSERT_GT(thumbnail.x, 0);
+  press(thumbnail);
+  moveTo(thumbnail + Vec2{30, 2}, 0, 3);
+  moveTo({800, 400}, 0, 10);
+  release();
+  wait(300);
+  EXPECT_EQ(stickersOnBoard(), 1);
+  const Image* dropped = nullptr;
+  for (const Image* sticker : images("stickers/sticker")) {
+    if (sticker->contentPosition().x > 500) dropped = sticker;
+  }
+  ASSERT_TRUE(dropped);
+  EXPECT_THAT(dropped->contentPosition(), isNear(Vec2{800, 400}, 40));
+  EXPECT_NEAR(dropped->contentBounds().width(), 200, 1);
+}
+
+TEST_F(Paint, ASaveSaysWhetherItWorkedAndLeavesThePanelOutOfThePicture) {
+  openPaint();
+  stroke({500, 300}, {900, 300});
+  for (const auto& [outcome, message] :
+       {std::pair{Status::Done, "Your drawing has been saved in the photo gallery."},
+        {Status::Failed, "Your drawing could not be saved."}}) {
+    desktop.outcome = outcome;
+    tapPicture("optionsbutton");
+    wait(800);
+    tapPicture("savebutton");
+    wait(500);
+    EXPECT_THAT(texts(), Contains(::_->t(message)));
+    tapPicture("yesbutton");
+    wait(500);
+  }
+  ASSERT_EQ(desktop.saved.size(), 2);
+  const Bitmap& picture = desktop.saved.front();
+  const float scale = picture.width / gStage->width();
+  EXPECT_THAT(picture.at(static_cast<int>(60 * scale), static_cast<int>(375 * scale)),
+              isNear(kBoard, 0.02f));
+  EXPECT_THAT(picture.at(static_cast<int>(700 * scale), static_cast<int>(300 * scale)),
+              Not(isNear(kBoard, 0.05f)));
+}
+
+TEST_F(Paint, SharingWaitsForTheGateAndLeavesTheStickersOnTheBoard) {
+  openPaint();
+  choosePage();
+  chooseTool("stickers");
+  const Vec2 thumbnail = image("stickers/sticker01")->contentPosition();
+  press(thumbnail);
+  moveTo(thumbnail + Vec2{40, 0}, 0, 4);
+  moveTo({800, 400}, 0, 8);
+  release();
+  wait(300);
+
+  tapPicture("sharebutton");
+  wait(500);
+  EXPECT_THAT(desktop.mails, IsEmpty());
+  tapPicture("closebutton.png");
+  wait(500);
+  EXPECT_THAT(desktop.mails, IsEmpty());
+
+  tapPicture("sharebutton");
+  wait(500);
+  passGate();
+  wait(500);
+  ASSERT_EQ(desktop.mails.size(), 1);
+  const Mail& mail = desktop.mails.front();
+  EXPECT_EQ(mail.subject, ::_->t("My drawing"));
+  EXPECT_TRUE(mail.bodyIsHtml);
+  EXPECT_THAT(mail.body, HasSubstr("Pompom"));
+  ASSERT_TRUE(mail.attachment);
+  EXPECT_EQ(mail.attachment->name, "tosend0.png");
+  EXPECT_TRUE(gFiles->exists(*mail.attachment));
+  EXPECT_EQ(gShareCounter, 1);
+  EXPECT_THAT(at({800, 400}), isNear(Color::hex(0x3a9d23), 0.05f));
+}
+
+TEST_F(Paint, ANewBackgroundAsksOnlyWhenTheBoardHoldsSomething) {
+  openPaint();
+  choosePage();
+  EXPECT_FALSE(gScenes->overlay());
+  chooseTool("pencil");
+  stroke({500, 300}, {900, 300});
+  chooseTool("paper");
+  tapPicture("thumbs/blank");
+  wait(300);
+  ASSERT_EQ(gScenes->overlayName(), scenes::kGenericPopup);
+  tapPicture("nobutton");
+  wait(500);
+  EXPECT_THAT(at({700, 300}), Not(isNear(kBoard, 0.05f)));
+  tapPicture("thumbs/blank");
+  wait(300);
+  tapPicture("yesbutton");
+  wait(500);
+  EXPECT_THAT(at({700, 300}), isNear(kBoard, 0.02f));
+  // Nothing to lose now, so the restart asks nothing.
+  tapPicture("optionsbutton");
+  wait(800);
+  tapPicture("resetbutton");
+  wait(300);
+  EXPECT_FALSE(gScenes->overlay());
+}
+
+TEST_F(Paint, APhotoBackgroundComesOnlyWithTheCameraAndEachGetsItsOwnFile) {
+  gConfig->pCameraEnabled = false;
+  openPaint();
+  chooseTool("paper");
+  EXPECT_FALSE(image("thumbs/photo"));
+  gConfig->pCameraEnabled = true;
+  openPaint();
+  chooseTool("paper");
+  for (const char* name : {"custom0.jpg", "custom1.jpg"}) {
+    tapPicture("thumbs/photo");
+    wait(300);
+    tapPicture("takephoto");
+    wait(1000);
+    EXPECT_FALSE(image(name));
+    wait(1000);
+    EXPECT_TRUE(image(name)) << name;
+    EXPECT_FALSE(gScenes->overlay());
+  }
+}
+
+TEST_F(Paint, LeavingInTheMiddleOfAFlattenOrAPhotoLeavesNothingBehind) {
+  open(scenes::kMainMenu);
+  wait(500);
+  const Census before = census();
+  gConfig->pCameraEnabled = true;
+  openPaint();
+  chooseTool("paper");
+  tapPicture("thumbs/photo");
+  wait(300);
+  tapPicture("takephoto");
+  wait(300);
+  gScenes->gotoScene(scenes::kMainMenu);
+  wait(2000);
+  EXPECT_EQ(census(), before);
+
+  openPaint();
+  drag({500, 300}, {900, 300});
+  tapPicture("homebutton");
+  wait(2000);
+  EXPECT_TRUE(arrivesAt(scenes::kMainMenu));
+  EXPECT_EQ(census(), before);
+}
+
+TEST_F(Paint, OnlyALeaveOfTheAppSendsTheChildBackToTheTown) {
+  gConfig->pCameraEnabled = true;
+  openPaint();
+  chooseTool("paper");
+  tapPicture("thumbs/photo");
+  wait(300);
+  desktop.dawdling = true;
+  tapPicture("takephoto");
+  wait(300);
+  suspendAndResume();
+  wait(500);
+  EXPECT_EQ(gScenes->sceneName(), scenes::kPaint);
+  desktop.dawdling = false;
+  wait(5000);
+  suspendAndResume();
+  EXPECT_TRUE(arrivesAt(scenes::kMainMenu));
+}
+
+// A lone element is still a list of one.
+TEST_F(Paint, AToolOrAnOptionOfItsOwnIsStillBuilt) {
+  auto& canvas = gStage->attach<PaintCanvas>(kFolder);
+  auto& menu = gStage->attach<PaintMenu>(canvas, kFolder, Callback{});
+  const auto document = XmlParser::ParseXmlText(R"(<tools left="8" top="480">
+      <tool type="marker"><button left="0" top="0" width="96" height="96">tools/marker.png</button>
+        <options type="color" top="0" yoffset="90"><option value="#00ff00"/></options></tool></tools>)");
+  const XmlNode* tools = document->child("tools");
+  ASSERT_TRUE(tools);
+  menu.build(*tools);
+  EXPECT_EQ(images("colorbuttonfront").size(), 1);
+  EXPECT_EQ(canvas.pBrushType, PaintCanvas::BrushType::Marker);
+  EXPECT_THAT(canvas.pColor, isNear(Color{0, 1, 0}));
+}
+
+// Figures for the limits: a stroke late in a long drawing costs what an early one did, and one
+// flatten stays within a frame.
+TEST_F(Paint, LongDrawingsStayCheap) {
+  using Clock = std::chrono::steady_clock;
+  openPaint();
+  screenshot();
+  const auto strokeTime = [this](int i) {
+    const auto start = Clock::now();
+    const float y = 100 + static_cast<float>(i % 50) * 12;
+    stroke({400, y}, {1100, y + 20}, 6);
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  };
+  const double firstStroke = strokeTime(0);
+  const Census early = census();
+  for (int i = 1; i < 499; ++i) strokeTime(i);
+  const double lastStroke = strokeTime(499);
+  EXPECT_EQ(census().objects, early.objects);
+
+  auto start = Clock::now();
+  for (int i = 0; i < 10; ++i) gScreen->capture(*gStage, gStage->contentArea());
+  const double flatten =
+      std::chrono::duration<double, std::milli>(Clock::now() - start).count() / 10;
+  std::printf("paint: stroke 1 %.1f ms, stroke 500 %.1f ms, flatten %.1f ms\n", firstStroke,
+              lastStroke, flatten);
+}
+
+}  // namespace
