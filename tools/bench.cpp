@@ -236,6 +236,57 @@ void measureReferenceScene(std::size_t nameWidth) {
              100 * busy / (kFrames * kStepTime));
 }
 
+/// A long drawing on the paint board: what a stroke costs from its first segment to its flatten,
+/// at the start and after hundreds, and what the flatten itself costs.
+void measureStrokes(std::size_t nameWidth) {
+  constexpr int kStrokes = 500;
+  Driver driver({.decodeAhead = true});
+  driver.launch();
+  warmUp();
+  driver.open(scenes::kPaint);
+  driver.wait(500);
+  gScreen->present();
+  std::vector<Milliseconds> strokes;
+  std::vector<Milliseconds> flattens;
+  std::vector<Milliseconds> frames;
+  for (int i = 0; i < kStrokes; ++i) {
+    const float y = 100 + static_cast<float>(i % 50) * 12;
+    Milliseconds flatten = 0;
+    Milliseconds frame = 0;
+    strokes.push_back(timeOf([&] {
+      driver.press({400, y});
+      gScreen->present();
+      for (int k = 1; k <= 6; ++k) {
+        driver.moveTo({400 + 110.f * static_cast<float>(k), y + 3.f * static_cast<float>(k)});
+        gScreen->present();
+      }
+      driver.release();
+      // The board is flattened in the first of these steps, and cleared in the second.
+      for (int k = 0; k < 3; ++k) {
+        const Milliseconds step = timeOf([&] { driver.step(); });
+        const Milliseconds draw = timeOf([&] { gScreen->present(); });
+        if (step > flatten) {
+          flatten = step;
+          frame = step + draw;
+        }
+      }
+    }));
+    flattens.push_back(flatten);
+    frames.push_back(frame);
+  }
+  const auto median = [](std::vector<Milliseconds> times) {
+    std::ranges::sort(times);
+    return times[times.size() / 2];
+  };
+  const auto tenFrom = [&](int first) {
+    return std::vector<Milliseconds>(strokes.begin() + first, strokes.begin() + first + 10);
+  };
+  fmt::print(
+      "{:{}} {:>6} {:5.0f} | strokes 1-10 {:.2f} ms, 491-500 {:.2f} ms; flatten {}, its frame {}\n",
+      "500 strokes of paint", nameWidth, "-", residentMegabytes(), median(tenFrom(0)),
+      median(tenFrom(kStrokes - 10)), spread(flattens), spread(frames));
+}
+
 void measureParsing() {
   std::string book = R"(<book id="large"><scenes>)";
   for (int scene = 0; book.size() < 1'000'000; ++scene) {
@@ -280,8 +331,9 @@ bool measurePlay(const std::string& pattern, int minutes) {
 
 bool measure(const std::string& pattern) {
   const std::string kFixedLoads = "reference";
-  const auto screens =
-      pattern == kFixedLoads ? std::vector<std::string>{} : screensMatching(pattern);
+  const std::string kStrokeLoad = "strokes";
+  const auto screens = pattern == kFixedLoads || pattern == kStrokeLoad ? std::vector<std::string>{}
+                                                                        : screensMatching(pattern);
   std::size_t width = 36;
   for (const std::string& screen : screens) width = std::max(width, screen.size());
   std::vector<Task> tasks;
@@ -291,6 +343,9 @@ bool measure(const std::string& pattern) {
   if (pattern.empty() || pattern == kFixedLoads) {
     tasks.push_back({"the reference scene", [=] { measureReferenceScene(width); }});
     tasks.push_back({"parsing", measureParsing});
+  }
+  if (pattern.empty() || pattern == kStrokeLoad) {
+    tasks.push_back({"a long drawing", [=] { measureStrokes(width); }});
   }
   printHeading(width);
   return runApart(tasks, 1);
@@ -303,7 +358,8 @@ int main(int argc, char** argv) {
   int minutes = 0;
   CLI::App parser("Measures every screen.", "bench");
   parser.add_option("pattern", pattern,
-                    "Only screens that this expression matches; 'reference' for the fixed loads");
+                    "Only screens that this expression matches; 'reference' for the fixed loads, "
+                    "'strokes' for a long drawing");
   parser.add_option("--play", minutes,
                     "Plays each screen at random for that many minutes of its own time instead");
   CLI11_PARSE(parser, argc, argv);
