@@ -347,6 +347,19 @@ TEST_F(Paint, LeavingInTheMiddleOfAFlattenOrAPhotoLeavesNothingBehind) {
   wait(2000);
   EXPECT_TRUE(arrivesAt(scenes::kMainMenu));
   EXPECT_EQ(census(), before);
+
+  // A sticker still under the finger goes with the screen.
+  openPaint();
+  chooseTool("stickers");
+  const Vec2 thumbnail = image("stickers/sticker01")->contentPosition();
+  press(thumbnail);
+  moveTo(thumbnail + Vec2{200, 0}, 0, 4);
+  gScenes->gotoScene(scenes::kMainMenu);
+  wait(2000);
+  release();
+  wait(500);
+  EXPECT_FALSE(image("stickers/sticker01"));
+  EXPECT_EQ(census(), before);
 }
 
 TEST_F(Paint, OnlyALeaveOfTheAppSendsTheChildBackToTheTown) {
