@@ -9,6 +9,8 @@
 #include "platform/audio/audio.h"
 #include "platform/display/stage.h"
 #include "platform/input/input.h"
+#include "platform/system/files.h"
+#include "platform/system/trace.h"
 #include "platform/widgets/scrollview.h"
 #include "scenes/genericpopup.h"
 #include "util/easing.h"
@@ -149,6 +151,12 @@ void PaintMenu::buildList(Tool& tool, const XmlNode& options, OptionKind kind, i
     const std::string value = element->attribute("value", "");
     // Only a build with the camera offers a photo.
     if (kind == OptionKind::Background && value == "custom" && !gConfig->pCameraEnabled) continue;
+    // A page or a sticker whose picture is not there is not offered, rather than shown empty.
+    const Path thumbnailFile = pResourcesPath + fileOf(*element).name;
+    if (!gFiles->exists(thumbnailFile)) {
+      trace("[Paint] - Left out {}, which has no picture", thumbnailFile.name);
+      continue;
+    }
     Option& option = tool.options.emplace_back();
     option.kind = kind;
     option.value = value;

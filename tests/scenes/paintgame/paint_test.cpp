@@ -22,7 +22,7 @@ const std::string kFolder = "resource/paintgame/";
 constexpr Color kBoard = Color::hex(0xf8e9ef);
 constexpr Color kFirstSwatch = Color::hex(0xe8334a);
 
-/// A page of two regions and a line: a wide one under all of the board, and a small one on top of
+/// A page of two regions and a line: a wide one under most of the board, and a small one on top of
 /// it, near the right.
 constexpr char kPage[] = R"([
   [{"fill": [255, 255, 255]}, {"line": [0, 0, 1000, 0]}, {"line": [1000, 0, 1000, 700]},
@@ -48,10 +48,14 @@ class Paint : public ShellTest {
       if (!gFiles->exists(kFolder + name))
         addPicture(kFolder + name, Bitmap::filled(side, side, color));
     };
-    for (int n = 1; n <= 10; ++n)
+    for (int n = 1; n <= 10; ++n) {
       standIn(fmt::format("vectorialbg/page{:02}.png", n), kTransparent);
-    for (int n = 1; n <= 6; ++n)
+      standIn(fmt::format("vectorialbg/thumbs/page{:02}.png", n), kWhite);
+    }
+    for (int n = 1; n <= 6; ++n) {
       standIn(fmt::format("backgrounds/bg{}.jpg", n), Color::hex(0x9fd8ff));
+      standIn(fmt::format("backgrounds/thumbs/bg{}.png", n), Color::hex(0x9fd8ff));
+    }
     for (int n = 1; n <= 20; ++n)
       standIn(fmt::format("stickers/sticker{:02}.png", n), Color::hex(0x3a9d23), 200);
   }
@@ -74,7 +78,7 @@ class Paint : public ShellTest {
 
   void choosePage() {
     chooseTool("paper");
-    tapPicture("vectorialbg/page01");
+    tapPicture("vectorialbg/thumbs/page01");
     wait(100);
   }
 
@@ -122,6 +126,21 @@ TEST_F(Paint, EveryBrushLeavesItsMarkAndTheBoardIsFlattenedAfterEachStroke) {
   EXPECT_THAT(at({600, 300}), Not(isNear(kBoard, 0.05f)));
 }
 
+TEST_F(Paint, OverAPictureTheSpongeErasesTheDrawingDownToThePicture) {
+  openPaint();
+  chooseTool("paper");
+  tapPicture("backgrounds/thumbs/bg1");
+  wait(300);
+  const Color picture = at({700, 300});
+  chooseTool("marker");
+  stroke({500, 300}, {900, 300});
+  EXPECT_THAT(at({700, 300}), Not(isNear(picture, 0.05f)));
+  chooseTool("eraser");
+  stroke({700, 250}, {700, 350}, 12);
+  EXPECT_THAT(at({700, 300}), isNear(picture, 0.02f));
+  EXPECT_THAT(at({600, 300}), Not(isNear(picture, 0.05f)));
+}
+
 // A capture drawn back where it was taken must give the very same pixels, or a drawing would blur
 // and creep a little with every stroke.
 TEST_F(Paint, FlatteningAgainAndAgainNeitherBlursNorShiftsTheDrawing) {
@@ -167,22 +186,22 @@ TEST_F(Paint, TheBucketFillsARegionButNeverThroughThePanelOrAStickersCloseButton
   tap({700, 600});
   wait(100);
   EXPECT_THAT(at({700, 600}), isNear(kFirstSwatch, 0.02f));
-  EXPECT_THAT(at({1040, 200}), Not(isNear(kFirstSwatch, 0.1f)));
+  EXPECT_THAT(at({1120, 190}), Not(isNear(kFirstSwatch, 0.1f)));
 
   // A sticker whose close button lies over the small region is closed: the region stays white.
   chooseTool("stickers");
   const Vec2 thumbnail = image("stickers/sticker01")->contentPosition();
   press(thumbnail);
   moveTo(thumbnail + Vec2{40, 0}, 0, 4);
-  moveTo({940, 300}, 0, 8);
+  moveTo({1020, 290}, 0, 8);
   release();
   wait(300);
   ASSERT_TRUE(image("closebutton"));
   const Vec2 close = image("closebutton")->contentPosition();
-  EXPECT_THAT(close, isNear(Vec2{1040, 200}, 40));
+  EXPECT_THAT(close, isNear(Vec2{1120, 190}, 40));
   tap(close);
   wait(300);
-  EXPECT_THAT(at({940, 300}), isNear(kFirstSwatch, 0.02f));
+  EXPECT_THAT(at({1020, 290}), isNear(kFirstSwatch, 0.02f));
   EXPECT_THAT(at(close), Not(isNear(kFirstSwatch, 0.1f)));
 }
 
