@@ -294,7 +294,7 @@ void PaintCanvas::setVectorialBackground(const Background& background) {
 }
 
 void PaintCanvas::removeBackground() {
-  if (pVectorBg) pVectorBg->destroy();
+  if (pVectorBg) pVectorBg->remove();
   if (pVectorBgRef) pVectorBgRef->remove();
   pVectorBg = {};
   pVectorBgRef = {};
@@ -336,17 +336,20 @@ void PaintCanvas::showPicture(const std::string& name) {
 
 void PaintCanvas::showPage(const Background& background) {
   const Path folder = pResourcesPath + "vectorialbg/";
-  auto& page = pDisplayGroup.attach<VectorImporter>(
-      VectorImporter::Options{.file = folder + background.value + ".json",
-                              .position = gStage->center() + background.offset,
-                              .bezierSubdivisions = 5,
-                              .strokeWidthScalar = 2,
-                              .makeOpenShapesLines = false,
-                              .autoCenter = true});
-  page.pDisplayGroup.setScale(background.scale.x, background.scale.y);
+  const Vec2 at = gStage->center() + background.offset;
+  auto& page = pDisplayGroup.add<VectorImporter>(
+      VectorImporter::Parameters{.file = folder + background.value + ".json",
+                                 .x = at.x,
+                                 .y = at.y,
+                                 .bezierSubdivisions = 5,
+                                 .strokeWidthScalar = 2,
+                                 .makeOpenShapesLines = false,
+                                 .autoCenter = true});
+  page.setScale(background.scale.x, background.scale.y);
   pVectorBgRef =
       pDisplayGroup.add<Image>(folder + background.value + ".png", kLineArtSize, gStage->center());
-  for (const auto& shape : page.shapes) {
+  for (const auto& shape : page.shapes()) {
+    if (!shape.object) continue;
     DisplayObject& object = *shape.object;
     object.hitWhenUnseen = true;
     object.alpha = 1;
@@ -369,7 +372,7 @@ void PaintCanvas::resetCanvas() {
   deleteStickers();
   pIsBlank = true;
   if (!pVectorBg) return;
-  for (const auto& shape : pVectorBg->shapes) {
+  for (const auto& shape : pVectorBg->shapes()) {
     if (shape.object) shape.object->alpha = 0;
   }
 }

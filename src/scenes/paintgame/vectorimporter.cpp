@@ -1,178 +1,211 @@
 #include "scenes/paintgame/vectorimporter.h"
 
-#include <nlohmann/json.hpp>
+#include <algorithm>
+#include <cmath>
 
 #include "platform/display/line.h"
-#include "platform/display/shape.h"
-#include "platform/system/files.h"
 
 namespace {
 
-using Json = nlohmann::json;
+/// Enough for any curve of a page; more would only cost.
+constexpr int kMostSubdivisions = 100;
+/// Beyond this a coordinate is no longer a place on a page.
+constexpr double kFarthest = 1e7;
 
-struct ReadShape {
-  std::vector<Vec2> points;
-  std::optional<Color> fill;
-  std::optional<Color> stroke;
-  float strokeWidth = 0;
-  std::optional<float> opacity;
+/// Points are kept in full precision until they are drawn, since a path is closed only when it
+/// ends exactly where it began.
+struct Point {
+  double x;
+  double y;
+
+  bool operator==(const Point&) const = default;
 };
 
-float numberAt(const Json& list, std::size_t index) {
-  return list.is_array() && index < list.size() && list[index].is_number()
-             ? list[index].get<float>()
-             : 0.f;
-}
-
-std::optional<Color> colourOf(const Json& value) {
-  if (!value.is_array()) return std::nullopt;
-  return Color{numberAt(value, 0) / 255, numberAt(value, 1) / 255, numberAt(value, 2) / 255, 1};
-}
-
-Vec2 pointAt(const Json& list, std::size_t index) {
-  return {numberAt(list, index), numberAt(list, index + 1)};
-}
-
-void addBezier(const Json& curve, int subdivisions, std::vector<Vec2>& points) {
-  const Vec2 p0 = pointAt(curve, 0);
-  const Vec2 p1 = pointAt(curve, 2);
-  const Vec2 p2 = pointAt(curve, 4);
-  const Vec2 p3 = pointAt(curve, 6);
-  if (points.empty()) points.push_back(p0);
-  for (int i = 1; i <= subdivisions; ++i) {
-    const float t = static_cast<float>(i) / static_cast<float>(subdivisions + 1);
-    const float u = 1 - t;
-    points.push_back(p0 * (u * u * u) + p1 * (3 * u * u * t) + p2 * (3 * u * t * t) +
-                     p3 * (t * t * t));
+/// The value as exactly `count` numbers that can be drawn, or none.
+std::optional<std::vector<double>> numbersOf(const Json& value, std::size_t count) {
+  if (!value.is_array() || value.size() != count) return std::nullopt;
+  std::vector<double> numbers;
+  for (const Json& number : value) {
+    if (!number.is_number()) return std::nullopt;
+    numbers.push_back(number.get<double>());
+    if (!(std::abs(numbers.back()) < kFarthest)) return std::nullopt;
   }
-  points.push_back(p3);
+  return numbers;
 }
 
-ReadShape readShape(const Json& shape, int subdivisions) {
-  ReadShape read;
-  if (!shape.is_array()) return read;
-  for (const Json& entry : shape) {
-    if (!entry.is_object()) continue;
-    for (const auto& [key, value] : entry.items()) {
-      if (key == "line") {
-        if (read.points.empty()) read.points.push_back(pointAt(value, 0));
-        read.points.push_back(pointAt(value, 2));
-      } else if (key == "bezier") {
-        addBezier(value, subdivisions, read.points);
-      } else if (key == "fill") {
-        read.fill = colourOf(value);
-      } else if (key == "stroke") {
-        read.stroke = colourOf(value);
-      } else if (key == "strokeWidth" && value.is_number()) {
-        read.strokeWidth = value.get<float>();
-      } else if (key == "opacity" && value.is_number()) {
-        read.opacity = value.get<float>() / 100;
-      }
-    }
+std::optional<Color> colorOf(const Json& properties, const std::string& key) {
+  const auto channels = numbersOf(memberOf(properties, key), 3);
+  if (!channels) return std::nullopt;
+  const auto channel = [&](std::size_t index) {
+    return static_cast<float>(std::clamp((*channels)[index] / 255, 0.0, 1.0));
+  };
+  return Color{channel(0), channel(1), channel(2)};
+}
+
+/// The start of a cubic curve, `inner` points at even steps of its parameter, and its end.
+std::vector<Point> sampleCurve(const std::vector<double>& c, int inner) {
+  std::vector<Point> samples{{c[0], c[1]}};
+  for (int i = 1; i <= inner; ++i) {
+    const double t = static_cast<double>(i) / (inner + 1);
+    const double s = 1 - t;
+    const double a = s * s * s;
+    const double b = 3 * s * s * t;
+    const double d = 3 * s * t * t;
+    const double e = t * t * t;
+    samples.push_back(
+        {a * c[0] + b * c[2] + d * c[4] + e * c[6], a * c[1] + b * c[3] + d * c[5] + e * c[7]});
   }
-  return read;
+  samples.push_back({c[6], c[7]});
+  return samples;
 }
 
-VectorImporter::Bounds boundsOf(const std::vector<Vec2>& points) {
-  VectorImporter::Bounds bounds;
-  for (const Vec2 point : points) {
-    bounds.xMin = std::min(bounds.xMin, point.x);
-    bounds.yMin = std::min(bounds.yMin, point.y);
-    bounds.xMax = std::max(bounds.xMax, point.x);
-    bounds.yMax = std::max(bounds.yMax, point.y);
+std::vector<Vec2> toVectors(const std::vector<Point>& points) {
+  std::vector<Vec2> vectors;
+  vectors.reserve(points.size() + 1);
+  for (const Point& point : points) {
+    vectors.push_back({static_cast<float>(point.x), static_cast<float>(point.y)});
   }
-  return bounds;
-}
-
-void moveBounds(VectorImporter::Bounds& bounds, Vec2 by) {
-  bounds.xMin += by.x;
-  bounds.xMax += by.x;
-  bounds.yMin += by.y;
-  bounds.yMax += by.y;
+  return vectors;
 }
 
 }  // namespace
 
-VectorImporter::VectorImporter(Options options) : pOptions(std::move(options)) {
-  pDisplayGroup.setPosition(pOptions.position);
-  pDisplayGroup.rotation = pOptions.rotation;
-  pDisplayGroup.setScale(pOptions.scale);
-  if (pOptions.file) load(*pOptions.file);
+struct VectorImporter::Outline {
+  std::vector<Point> points;
+  Json properties = Json::object();
+  std::optional<Color> fill;
+  /// The path came back to its start, whose repeated point is dropped.
+  bool closed = false;
+  Bounds bounds;
+};
+
+VectorImporter::VectorImporter(Parameters parameters) : parameters(std::move(parameters)) {
+  setPosition({this->parameters.x, this->parameters.y});
+  rotation = this->parameters.rotation;
+  setScale(this->parameters.scale);
+  if (this->parameters.alpha) alpha = std::clamp(*this->parameters.alpha, 0.f, 1.f);
+  if (this->parameters.file) load(*this->parameters.file);
 }
 
-Vec2 VectorImporter::getCenter() const {
-  const Bounds b = bounds.value_or(Bounds{});
-  return {(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
+std::optional<Vec2> VectorImporter::getCenter() const {
+  if (!bounds) return std::nullopt;
+  return Vec2{(bounds->xMin + bounds->xMax) / 2, (bounds->yMin + bounds->yMax) / 2};
 }
 
-Vec2 VectorImporter::getSize() const {
-  const Bounds b = bounds.value_or(Bounds{});
-  return {b.xMax - b.xMin, b.yMax - b.yMin};
+std::optional<Vec2> VectorImporter::getSize() const {
+  if (!bounds) return std::nullopt;
+  return Vec2{bounds->xMax - bounds->xMin, bounds->yMax - bounds->yMin};
 }
 
 bool VectorImporter::load(const Path& file) {
   const auto text = gFiles->read(file);
   if (!text) return false;
-  const Json page = Json::parse(*text, nullptr, false);
-  if (page.is_discarded() || !page.is_array()) return false;
+  const Json page = Json::parse(*text, nullptr, /*allow_exceptions=*/false);
+  if (!page.is_array()) return false;
 
-  struct Kept {
-    ReadShape shape;
-    bool region;
-    Bounds bounds;
-  };
-  std::vector<Kept> kept;
+  std::vector<Outline> outlines;
   Bounds joint;
-  for (const Json& entry : page) {
-    ReadShape shape = readShape(entry, pOptions.bezierSubdivisions);
-    if (shape.points.size() < 2) continue;
-    bool region = shape.fill && shape.points.size() != 2;
-    if (shape.points.back().x == shape.points.front().x &&
-        shape.points.back().y == shape.points.front().y) {
-      shape.points.pop_back();
-    } else if (region && pOptions.makeOpenShapesLines) {
-      shape.fill.reset();
-      region = false;
-    }
-    const Bounds own = boundsOf(shape.points);
-    joint.xMin = std::min(joint.xMin, own.xMin);
-    joint.yMin = std::min(joint.yMin, own.yMin);
-    joint.xMax = std::max(joint.xMax, own.xMax);
-    joint.yMax = std::max(joint.yMax, own.yMax);
-    kept.push_back({std::move(shape), region, own});
+  for (const Json& shape : page) {
+    auto outline = readShape(shape);
+    if (!outline) continue;
+    joint.xMin = std::min(joint.xMin, outline->bounds.xMin);
+    joint.yMin = std::min(joint.yMin, outline->bounds.yMin);
+    joint.xMax = std::max(joint.xMax, outline->bounds.xMax);
+    joint.yMax = std::max(joint.yMax, outline->bounds.yMax);
+    outlines.push_back(std::move(*outline));
   }
-  if (pOptions.autoCenter && !kept.empty()) {
-    const Vec2 offset{-(joint.xMin + joint.xMax) / 2, -(joint.yMin + joint.yMax) / 2};
-    for (Kept& each : kept) {
-      for (Vec2& point : each.shape.points) point += offset;
-      moveBounds(each.bounds, offset);
+
+  if (parameters.autoCenter) {
+    // Of an empty page, the minima and maxima cancel out, and it stays as it is.
+    const float dx = -(joint.xMin + joint.xMax) / 2;
+    const float dy = -(joint.yMin + joint.yMax) / 2;
+    const auto shift = [&](Bounds& box) {
+      box = {box.xMin + dx, box.yMin + dy, box.xMax + dx, box.yMax + dy};
+    };
+    for (Outline& outline : outlines) {
+      for (Point& point : outline.points) point = {point.x + dx, point.y + dy};
+      shift(outline.bounds);
     }
-    moveBounds(joint, offset);
+    shift(joint);
   }
   bounds = joint;
-
-  for (Kept& each : kept) {
-    const ReadShape& shape = each.shape;
-    DisplayObject* drawn = nullptr;
-    if (each.region) {
-      if (shape.points.size() < 3) continue;
-      auto& polygon = pDisplayGroup.add<Polygon>(shape.points, *shape.fill);
-      if (shape.stroke) {
-        polygon.strokeColor = *shape.stroke;
-        polygon.strokeWidth = shape.strokeWidth * pOptions.strokeWidthScalar;
-      }
-      drawn = &polygon;
-    } else {
-      if (shape.points.size() < 2) continue;
-      auto& line = pDisplayGroup.add<Line>(shape.points);
-      if (shape.stroke) {
-        line.color = *shape.stroke;
-        line.width = shape.strokeWidth * pOptions.strokeWidthScalar;
-      }
-      drawn = &line;
-    }
-    drawn->alpha = shape.opacity.value_or(pOptions.alpha);
-    shapes.push_back({*drawn, each.bounds, each.region});
-  }
+  for (const Outline& outline : outlines) draw(outline);
   return true;
+}
+
+std::optional<VectorImporter::Outline> VectorImporter::readShape(const Json& shape) const {
+  if (!shape.is_array()) return std::nullopt;
+  const int inner = std::clamp(parameters.bezierSubdivisions, 0, kMostSubdivisions);
+  Outline outline;
+  auto& points = outline.points;
+  for (const Json& entry : shape) {
+    if (!entry.is_object()) continue;
+    for (const auto& [key, value] : entry.items()) {
+      if (key == "line") {
+        const auto line = numbersOf(value, 4);
+        if (!line) continue;
+        if (points.empty()) points.push_back({(*line)[0], (*line)[1]});
+        points.push_back({(*line)[2], (*line)[3]});
+      } else if (key == "bezier") {
+        const auto curve = numbersOf(value, 8);
+        if (!curve) continue;
+        const auto samples = sampleCurve(*curve, inner);
+        points.insert(points.end(), samples.begin() + (points.empty() ? 0 : 1), samples.end());
+      } else {
+        outline.properties[key] = value;
+      }
+    }
+  }
+  if (points.size() < 2) return std::nullopt;
+
+  outline.fill = colorOf(outline.properties, "fill");
+  if (points.size() == 2) outline.fill.reset();
+  if (points.back() == points.front()) {
+    points.pop_back();
+    outline.closed = true;
+  } else if (parameters.makeOpenShapesLines) {
+    outline.fill.reset();
+  }
+
+  Bounds& box = outline.bounds;
+  for (const Point& point : points) {
+    box.xMin = std::min(box.xMin, static_cast<float>(point.x));
+    box.yMin = std::min(box.yMin, static_cast<float>(point.y));
+    box.xMax = std::max(box.xMax, static_cast<float>(point.x));
+    box.yMax = std::max(box.yMax, static_cast<float>(point.y));
+  }
+  return outline;
+}
+
+void VectorImporter::draw(const Outline& outline) {
+  const Json& properties = outline.properties;
+  const auto stroke = colorOf(properties, "stroke");
+  const float strokeWidth =
+      std::max(numberOf(properties, "strokeWidth").value_or(0), 0.f) * parameters.strokeWidthScalar;
+  const auto opacity = numberOf(properties, "opacity");
+
+  DisplayObject* object = nullptr;
+  Polygon* region = nullptr;
+  std::vector<Vec2> points = toVectors(outline.points);
+  if (outline.fill) {
+    if (points.size() < 3) return;
+    region = &add<Polygon>(std::move(points), *outline.fill);
+    if (stroke) {
+      region->strokeColor = *stroke;
+      region->strokeWidth = strokeWidth;
+    }
+    object = region;
+  } else {
+    if (points.size() < 2) return;
+    // An outline that came back to its start is drawn closed, as it was meant to look.
+    if (outline.closed) points.push_back(points.front());
+    auto& line = add<Line>(std::move(points));
+    if (stroke) {
+      line.color = *stroke;
+      line.width = strokeWidth;
+    }
+    object = &line;
+  }
+  object->alpha = opacity ? std::clamp(*opacity / 100, 0.f, 1.f) : alpha;
+  pShapes.push_back({object, region, outline.bounds, properties});
 }
