@@ -5,7 +5,7 @@ import re
 import tomllib
 from collections.abc import Iterator
 
-from . import music, pictures, shapes, sheets, speech, texts
+from . import music, pages, pictures, shapes, sheets, speech, texts
 from .job import LANGUAGES, ContentError, Job, check_keys
 
 
@@ -110,10 +110,17 @@ def _shape(_source: str, path: str, entry: dict, _folder: str) -> list[Job]:
     return [Job(_source, outputs, shapes.make, shape)]
 
 
+def _page(source: str, path: str, entry: dict, folder: str) -> list[Job]:
+    page_folder, name = posixpath.split(path)
+    outputs = (f"{path}.json", f"{path}.png", f"{page_folder}/thumbs/{name}.png")
+    return [Job(source, outputs, pages.make, pages.from_entry(entry, folder))]
+
+
 _READERS = {
     "pictures": _picture,
     "sheets": _sheet,
     "effects": _effect,
     "speech": _speech,
     "shapes": _shape,
+    "pages": _page,
 }
