@@ -95,6 +95,6 @@ class PageTest(ContentTest):
                 errors = self.errors(files)
                 self.assertIn("v/pages.assets.toml", errors)
                 if name.startswith(("too small", "hidden")):
-                    self.assertIn("too small for a finger", errors)
+                    self.assertIn("too small for a finger of 56 units: ", errors)
         errors = self.errors({"v/_house.svg": svg("<rect/>"), "v/pages.assets.toml": _LIST})
         self.assertIn("1024 x 750", errors)

@@ -258,14 +258,16 @@ def _check_fingers(regions: list[Region], layers: list[tuple], finger: float) ->
         f'<feMorphology operator="erode" radius="0 {radius}"/></filter>'
     )
     (row_length, _), body = _pnm(run("pngtopnm", stdin=render([finish, *tiles], *total)))
+    small = []
     for tile, region in enumerate(regions):
         left, top = tile % columns * width, tile // columns * height
         rows = range(top, top + height)
         starts = ((row * row_length + left) * 3 for row in rows)
         if max(max(body[start : start + width * 3 : 3]) for start in starts) < 128:
-            raise ContentError(
-                f"the region {region.name} is too small for a finger of {finger:g} units"
-            )
+            small.append(region.name)
+    if small:
+        names = ", ".join(small)
+        raise ContentError(f"too small for a finger of {finger:g} units: {names}")
 
 
 def _pnm(data: bytes) -> tuple[tuple[int, int], bytes]:

@@ -1,5 +1,7 @@
 #include "scenes/paintgame/vectorimporter.h"
 
+#include <fmt/format.h>
+
 #include "platform/display/bitmap.h"
 #include "platform/display/line.h"
 #include "platform/display/stage.h"
@@ -179,6 +181,96 @@ TEST_F(ColouringPage, ABadOrMissingFileGivesAnEmptyPage) {
   EXPECT_FALSE(odd.shapes()[0].region) << "a fill that is not a colour";
   EXPECT_THAT(odd.shapes()[1].region->fill.color, isNear(Color::hex(0xff0080), 0.001f));
   EXPECT_FLOAT_EQ(odd.shapes()[1].object->alpha, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ColouringPage, EveryAreaThatTheLineArtOfAShippedPageClosesIsARegion) {
+  // Read as the canvas reads them, on a grid finer than a line is wide.
+  constexpr int kStep = 4;
+  constexpr Vec2 kMiddle{512, 375};
+  for (int number = 1; number <= 10; ++number) {
+    const std::string name = fmt::format("resource/paintgame/vectorialbg/page{:02}", number);
+    SCOPED_TRACE(name);
+    auto& page = gStage->add<VectorImporter>(VectorImporter::Parameters{
+        .file = name + ".json", .strokeWidthScalar = 2, .autoCenter = true});
+    page.setPosition(kMiddle);
+    ASSERT_GE(page.shapes().size(), 8u);
+    for (const auto& shape : page.shapes()) {
+      EXPECT_TRUE(shape.region) << shape.properties.dump();
+      EXPECT_GE(shape.bounds.xMin + kMiddle.x, 0);
+      EXPECT_LE(shape.bounds.xMax + kMiddle.x, 1024);
+      EXPECT_GE(shape.bounds.yMin + kMiddle.y, 0);
+      EXPECT_LE(shape.bounds.yMax + kMiddle.y, 750);
+    }
+    const Bitmap art = Bitmap::decode(gFiles->read(name + ".png").value_or(""));
+    ASSERT_EQ(art.width, 2048);
+    ASSERT_EQ(art.height, 1500);
+
+    // What can be reached from the page's edge without crossing a line lies outside every shape.
+    const int columns = 1024 / kStep;
+    const int rows = 750 / kStep;
+    const auto inked = [&](int column, int row) {
+      return art.at(column * kStep * 2, row * kStep * 2).a > 0.5f;
+    };
+    std::vector<bool> outside(columns * rows);
+    std::vector<std::pair<int, int>> edge;
+    for (int column = 0; column < columns; ++column) {
+      edge.insert(edge.end(), {{column, 0}, {column, rows - 1}});
+    }
+    for (int row = 0; row < rows; ++row) edge.insert(edge.end(), {{0, row}, {columns - 1, row}});
+    while (!edge.empty()) {
+      const auto [column, row] = edge.back();
+      edge.pop_back();
+      if (column < 0 || row < 0 || column >= columns || row >= rows) continue;
+      if (outside[row * columns + column] || inked(column, row)) continue;
+      outside[row * columns + column] = true;
+      edge.insert(edge.end(),
+                  {{column + 1, row}, {column - 1, row}, {column, row + 1}, {column, row - 1}});
+    }
+    // Each area closed off by lines must be a region where a child would tap, but for slivers
+    // where lines meet at a sharp angle.
+    constexpr std::size_t kSliver = 16;
+    int closedOff = 0;
+    std::vector<bool> seen = outside;
+    for (int start = 0; start < columns * rows; ++start) {
+      if (seen[start] || inked(start % columns, start / columns)) continue;
+      std::vector<int> area;
+      std::vector<int> next{start};
+      seen[start] = true;
+      while (!next.empty()) {
+        const int cell = next.back();
+        next.pop_back();
+        area.push_back(cell);
+        const int column = cell % columns;
+        const int row = cell / columns;
+        for (const auto& [c, r] : {std::pair{column + 1, row},
+                                   {column - 1, row},
+                                   {column, row + 1},
+                                   {column, row - 1}}) {
+          if (c < 0 || r < 0 || c >= columns || r >= rows) continue;
+          if (seen[r * columns + c] || inked(c, r)) continue;
+          seen[r * columns + c] = true;
+          next.push_back(r * columns + c);
+        }
+      }
+      closedOff += static_cast<int>(area.size());
+      if (area.size() < kSliver) continue;
+      const auto coloured = std::ranges::count_if(area, [&](int cell) {
+        std::vector<Handle<DisplayObject>> hits;
+        const Vec2 at{static_cast<float>(cell % columns * kStep),
+                      static_cast<float>(cell / columns * kStep)};
+        return page.collectHits(at, hits) && hits.size() > 1;
+      });
+      EXPECT_GE(coloured * 10, static_cast<long>(area.size()) * 9)
+          << "an area without a region at " << area[0] % columns * kStep << ", "
+          << area[0] / columns * kStep << " of " << area.size() * kStep * kStep << " units";
+    }
+    EXPECT_GT(closedOff, columns * rows / 10);
+    page.remove();
+  }
 }
 
 }  // namespace
