@@ -56,7 +56,7 @@ class PageTest(ContentTest):
         self.assertEqual(at(600, 500), ink, "the door knob")
         self.assertEqual(at(100, 100), CLEAR, "outside")
         thumbnail = self.image("v/thumbs/house.png")
-        self.assertEqual(thumbnail.size, (240, 176))
+        self.assertEqual(thumbnail.size, (260, 190))
         self.assertEqual(thumbnail[120, 120][:3], (0xFF, 0xCF, 0x3F), "coloured in")
 
     def test_curves_and_arcs_become_cubic_segments_along_the_outline(self):

@@ -24,7 +24,7 @@ from .pictures import DEFAULT_SCALE, render
 KEYS = ("from", "finger")
 
 PAGE = (1024, 750)
-THUMBNAIL = (120, 88)
+THUMBNAIL = (130, 95)
 INK = "#4a2a48"
 INK_WIDTH = 7
 SUBDIVISIONS = 5  # the points of a curve between its ends, as the app cuts it
