@@ -21,7 +21,7 @@ from . import drawing
 from .job import ContentError, Workshop, check_keys, run
 from .pictures import DEFAULT_SCALE, render
 
-KEYS = ("from", "finger")
+KEYS = ("from", "finger", "offset")
 
 PAGE = (1024, 750)
 THUMBNAIL = (130, 95)
@@ -43,6 +43,8 @@ _IDENTITY: Matrix = (1, 0, 0, 1, 0, 0)
 class Page:
     drawing: str
     finger: float = FINGER
+    # The shift that the paint menu gives the page's regions, which the line art must share.
+    offset: tuple[float, float] = (0, 0)
 
 
 @dataclass
@@ -66,7 +68,10 @@ class Region:
 
 def from_entry(entry: dict, folder: str) -> Page:
     check_keys(entry, KEYS, required=["from"])
-    return Page(drawing.locate(entry["from"], folder), float(entry.get("finger", FINGER)))
+    x, y = entry.get("offset", (0, 0))
+    return Page(
+        drawing.locate(entry["from"], folder), float(entry.get("finger", FINGER)), (x, y)
+    )
 
 
 def make(workshop: Workshop, page: Page) -> list[bytes]:
@@ -77,7 +82,7 @@ def make(workshop: Workshop, page: Page) -> list[bytes]:
     regions, others = _read(root)
     if not regions:
         raise ContentError("the drawing has no filled shape")
-    offset = _centring(regions)
+    offset = _centring(regions, page.offset)
     regions = [_moved(region, offset) for region in regions]
     for region in regions:
         for x, y in region.points():
@@ -125,11 +130,13 @@ def _read(root: ET.Element) -> tuple[list[Region], list[tuple]]:
     return regions, order
 
 
-def _centring(regions: list[Region]) -> Point:
-    """What moves the regions' joint bounds, as the app finds them, onto the page's middle."""
+def _centring(regions: list[Region], shift: tuple[float, float]) -> Point:
+    """What moves the regions' joint bounds, as the app finds them, onto the page's middle
+    moved by `shift`, where the app puts them."""
     xs = [x for region in regions for x, _ in region.points()]
     ys = [y for region in regions for _, y in region.points()]
-    return PAGE[0] / 2 - (min(xs) + max(xs)) / 2, PAGE[1] / 2 - (min(ys) + max(ys)) / 2
+    middle = PAGE[0] / 2 + shift[0], PAGE[1] / 2 + shift[1]
+    return middle[0] - (min(xs) + max(xs)) / 2, middle[1] - (min(ys) + max(ys)) / 2
 
 
 def _moved(region: Region, offset: Point) -> Region:

@@ -188,9 +188,13 @@ TEST_F(ColouringPage, ABadOrMissingFileGivesAnEmptyPage) {
 namespace {
 
 TEST_F(ColouringPage, EveryAreaThatTheLineArtOfAShippedPageClosesIsARegion) {
-  // Read as the canvas reads them, on a grid finer than a line is wide.
+  // Read as the canvas reads them, on a grid finer than a line is wide. The paint menu moves every
+  // page's regions right by this, clear of its panel, and the line art is drawn to match.
+  constexpr Vec2 kShift{80, 0};
   constexpr int kStep = 4;
-  constexpr Vec2 kMiddle{512, 375};
+  constexpr Vec2 kMiddle = Vec2{512, 375} + kShift;
+  // Where the panel ends on the page, on the narrowest screen.
+  constexpr float kPanelEdge = 190;
   for (int number = 1; number <= 10; ++number) {
     const std::string name = fmt::format("resource/paintgame/vectorialbg/page{:02}", number);
     SCOPED_TRACE(name);
@@ -200,7 +204,7 @@ TEST_F(ColouringPage, EveryAreaThatTheLineArtOfAShippedPageClosesIsARegion) {
     ASSERT_GE(page.shapes().size(), 8u);
     for (const auto& shape : page.shapes()) {
       EXPECT_TRUE(shape.region) << shape.properties.dump();
-      EXPECT_GE(shape.bounds.xMin + kMiddle.x, 0);
+      EXPECT_GE(shape.bounds.xMin + kMiddle.x, kPanelEdge);
       EXPECT_LE(shape.bounds.xMax + kMiddle.x, 1024);
       EXPECT_GE(shape.bounds.yMin + kMiddle.y, 0);
       EXPECT_LE(shape.bounds.yMax + kMiddle.y, 750);
