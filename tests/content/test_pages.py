@@ -59,6 +59,17 @@ class PageTest(ContentTest):
         self.assertEqual(thumbnail.size, (260, 190))
         self.assertEqual(thumbnail[120, 120][:3], (0xFF, 0xCF, 0x3F), "coloured in")
 
+    def test_an_offset_moves_the_line_art_to_where_the_regions_are_shifted(self):
+        shifted = _LIST + "offset = [80, -20]\n"
+        self.build({"v/_house.svg": _HOUSE, "v/pages.assets.toml": shifted})
+        data = json.loads((self.folders.output / "v/house.json").read_text())
+        points = [point for shape in _shapes(data) for point in shape]
+        xs, ys = [x for x, _ in points], [y for _, y in points]
+        self.assertEqual(((min(xs) + max(xs)) / 2, (min(ys) + max(ys)) / 2), (592, 355))
+        art = self.image("v/house.png")
+        self.assertEqual(art[(312 + 80) * 2, (540 - 20) * 2][3], 255, "the wall's left edge")
+        self.assertEqual(art[312 * 2, 540 * 2], CLEAR)
+
     def test_curves_and_arcs_become_cubic_segments_along_the_outline(self):
         page = svg(
             '<circle cx="512" cy="375" r="200" fill="#fff"/>'
