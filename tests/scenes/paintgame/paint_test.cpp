@@ -275,6 +275,10 @@ TEST_F(Paint, SharingWaitsForTheGateAndLeavesTheStickersOnTheBoard) {
   moveTo({800, 400}, 0, 8);
   release();
   wait(300);
+  // The sticker's own pixels, wherever the grab left it.
+  const Image* dropped = images("stickers/sticker01").back();
+  const Vec2 inside = dropped->contentBounds().pointAt({0.3f, 0.4f});
+  const Color sticker = at(inside);
 
   tapPicture("sharebutton");
   wait(500);
@@ -296,7 +300,8 @@ TEST_F(Paint, SharingWaitsForTheGateAndLeavesTheStickersOnTheBoard) {
   EXPECT_EQ(mail.attachment->name, "tosend0.png");
   EXPECT_TRUE(gFiles->exists(*mail.attachment));
   EXPECT_EQ(gShareCounter, 1);
-  EXPECT_THAT(at({800, 400}), isNear(Color::hex(0x3a9d23), 0.05f));
+  EXPECT_THAT(images("stickers/sticker01"), testing::SizeIs(2));
+  EXPECT_THAT(at(inside), isNear(sticker, 0.05f));
 }
 
 TEST_F(Paint, ANewBackgroundAsksOnlyWhenTheBoardHoldsSomething) {
