@@ -5,11 +5,21 @@
 #include "buildoptions.h"
 #include "platform/desktop/machine.h"
 
+namespace {
+
+#ifdef POMPOM_AUTHORING
+constexpr bool kAuthoring = true;
+#else
+constexpr bool kAuthoring = false;
+#endif
+
+}  // namespace
+
 BuildSettings thisBuild() {
   return {.platform = POMPOM_PLATFORM,
           .availableLanguages = std::initializer_list<std::string>{POMPOM_LANGUAGES},
-          .debugMode = POMPOM_DEBUG,
-          .editingMode = POMPOM_EDITING,
+          .debugMode = POMPOM_DEBUG || kAuthoring,
+          .editingMode = POMPOM_EDITING || kAuthoring,
           .analyticsEnabled = POMPOM_ANALYTICS,
           .cameraEnabled = POMPOM_CAMERA,
           .disableAds = POMPOM_DISABLE_ADS,
