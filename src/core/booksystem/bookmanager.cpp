@@ -17,8 +17,10 @@ BookManager* gBookManager = nullptr;
 namespace {
 
 /// Copies rather than renames, so that there is a whole book under its own name at every moment.
-Outcome makeBackup(const Path& book) {
-  const auto bytes = gFiles->read(book);
+/// The first save keeps the book as it came, from wherever it was read.
+Outcome makeBackup(const Path& book, const Path& original) {
+  auto bytes = gFiles->read(book);
+  if (!bytes) bytes = gFiles->read(original);
   if (!bytes) return {book.name + ": no such file"};
   // Of two saves in one second, the later takes the next second's name.
   for (std::time_t time = std::time(nullptr);; ++time) {
@@ -26,6 +28,15 @@ Outcome makeBackup(const Path& book) {
         book.folder() + fmt::format("backup_{:%Y%m%d_%Hh%Mm%Ss}.xml", fmt::localtime(time));
     if (!gFiles->exists(backup)) return gFiles->write(backup, *bytes);
   }
+}
+
+std::vector<BookManager::SceneEntry> scenesOf(const XmlNode& book) {
+  std::vector<BookManager::SceneEntry> scenes;
+  for (XmlNode* scene : book.listed("scenes", "scene")) {
+    scenes.push_back(
+        {scene->attribute("id", ""), scene->attribute("type", ""), scene->shared_from_this()});
+  }
+  return scenes;
 }
 
 }  // namespace
@@ -36,21 +47,27 @@ void BookManager::loadFromFile(const std::string& fileName, const Path& folder) 
   pBookXML = XmlParser::loadElement(folder + fileName, "book");
   if (!pBookXML) return trace("[Book Manager] - Error: Book file doesn't exist: {}", fileName);
   pId = pBookXML->attribute("id", "");
-  for (XmlNode* scene : pBookXML->listed("scenes", "scene")) {
-    pScenes.push_back(
-        {scene->attribute("id", ""), scene->attribute("type", ""), scene->shared_from_this()});
-  }
+  pScenes = scenesOf(*pBookXML);
 }
 
 void BookManager::loadBook(const std::string& bookId) {
-  loadFromFile(kFileName, {"books/" + bookId + "/", gLibrary->getItemDirectory(bookId)});
+  const std::string folder = "books/" + bookId + "/";
+  loadFromFile(kFileName, {folder, gLibrary->getItemDirectory(bookId)});
+  // An author goes on from the book as last saved; its pictures and sounds stay the pack's.
+  if (!gConfig->pEditingMode || !gFiles->exists(inDocuments(folder + kFileName))) return;
+  if (auto saved = XmlParser::loadElement(inDocuments(folder + kFileName), "book")) {
+    pBookXML = std::move(saved);
+    pScenes = scenesOf(*pBookXML);
+  } else {
+    trace("[Book Manager] - Error: The saved copy of {} cannot be read", bookId);
+  }
 }
 
 Outcome BookManager::saveBookToFile() const {
   if (!pBookXML) return {"no book is open"};
   const Path folder = inDocuments(pResourcesPath.name);
   if (Outcome made = gFiles->makeFolder(folder); !made) return made;
-  if (const Outcome backup = makeBackup(folder + kFileName); !backup) {
+  if (const Outcome backup = makeBackup(folder + kFileName, pResourcesPath + kFileName); !backup) {
     trace("Impossible to make backup {}", *backup.error);
   }
   return XmlParser::saveXMLToFile(*pBookXML, folder + kFileName);
