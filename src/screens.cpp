@@ -1,6 +1,7 @@
 #include "screens.h"
 
 #include "core/booksystem/bookmanager.h"
+#include "core/booksystem/config.h"
 #include "core/booksystem/scenes/bookscene.h"
 #include "core/booksystem/scenes/browser.h"
 #include "core/booksystem/scenes/loading.h"
@@ -10,6 +11,7 @@
 #include "core/booksystem/usersmanager.h"
 #include "core/designarea.h"
 #include "core/navigation.h"
+#include "editor/editorscene.h"
 #include "platform/display/stage.h"
 #include "scenes/activities.h"
 #include "scenes/buildinitems.h"
@@ -72,6 +74,7 @@ const SceneType kScenes[] = {
     {scenes::kMemoryGame, make<memorygame::Memory>},
     {scenes::kMemoryChooseLevel, make<memorygame::ChooseLevelPopup>},
     {scenes::kFinishMemoryPopup, make<memorygame::FinishMemoryPopup>},
+    {scenes::kEditor, make<EditorScene>},
 };
 
 /// The games that take a whole book scene, under their `type`.
@@ -91,6 +94,8 @@ struct Showcase {
   /// For a scene: what to do before and after it is opened.
   Callback before;
   Callback after;
+  /// For a scene that only opens another way: that way, in place of going to it.
+  Callback instead;
 };
 
 /// Only in memory, and only on a device that has no players of its own.
@@ -107,6 +112,16 @@ void showGate() {
 }
 
 void closeOverlay() { gScenes->hideOverlay(); }
+
+/// Opens a scene of a book in the editor, whatever the build settings say.
+Callback editScene(std::string bookId, std::string sceneId) {
+  return [bookId, sceneId] {
+    gConfig->pEditingMode = true;
+    gBackTo = {bookId};
+    gBookManager->loadBook(bookId);
+    gBookManager->gotoScene(sceneId);
+  };
+}
 
 /// The scenes of books are not listed: they are found in the books.
 const std::vector<Showcase> kShowcases = {
@@ -136,10 +151,13 @@ const std::vector<Showcase> kShowcases = {
     {scenes::kMemoryGame},
     {.name = "scenes.memorygame.memory#cards", .after = closeOverlay},
     {.name = scenes::kFinishMemoryPopup, .over = scenes::kMemoryGame},
+    {.name = std::string(scenes::kEditor) + "#story", .instead = editScene("memory", "story1")},
+    {.name = std::string(scenes::kEditor) + "#memory", .instead = editScene("memory", "memory")},
 };
 
 void openShowcase(const Showcase& showcase) {
   const std::string scene = showcase.name.substr(0, showcase.name.find('#'));
+  if (showcase.instead) return showcase.instead();
   if (showcase.over.empty()) {
     if (showcase.before) showcase.before();
     gScenes->gotoScene(scene, kAtOnce, showcase.params);

@@ -1,0 +1,472 @@
+#include "editor/editorscene.h"
+
+#include <cmath>
+
+#include "core/booksystem/bookmanager.h"
+#include "core/booksystem/codeanimationsmanager.h"
+#include "core/booksystem/config.h"
+#include "core/booksystem/soundmanager.h"
+#include "core/designarea.h"
+#include "editor/itemswindow.h"
+#include "editor/transwindow.h"
+#include "platform/display/shape.h"
+#include "platform/display/stage.h"
+#include "platform/input/input.h"
+#include "platform/widgets/alert.h"
+#include "util/xmlnode.h"
+
+namespace {
+
+constexpr char kToolbarLayout[] = "resource/editor/toolbar/toolbar.xml";
+constexpr char kEditorResources[] = "resource/editor/";
+constexpr char kAnchorPicture[] = "resource/editor/anchorpoint.png";
+constexpr float kAnchorSize = 7;
+/// Below this many content units to a device pixel, the editor lays itself out smaller.
+constexpr float kHDContentScale = 0.8f;
+constexpr float kHDScale = 0.7f;
+constexpr Color kInitialStateStroke = kWhite;
+constexpr Color kTransitionStroke{0.5f, 0.5f, 1};
+constexpr Milliseconds kMarchTime = 250;
+
+/// The window buttons of the toolbar, in the order of `pWindows`.
+constexpr const char* kWindowButtons[] = {"itemsbutton", "transformationbutton"};
+
+std::string numberText(float value) {
+  auto node = XmlNode::newNode("n");
+  node->addProperty("v", static_cast<double>(value));
+  return *node->attribute("v");
+}
+
+}  // namespace
+
+void EditorScene::create(const SceneParams& params) {
+  pSceneXML = params.as<BookSceneParams>().sceneXML;
+  if (!pSceneXML) return;
+  buildScene(*pSceneXML);
+  buildToolbar();
+  pTriggersManager.enableTriggers();
+  if (1 / gStage->pixelsPerUnit() < kHDContentScale) applyHDLayout();
+
+  pSceneItem.pDisplayGroup.dispatch({"enterScene"});
+  if (BookPage* page = pPagesManager.pCurrentPage) PagesManager::dispatchEnterEvent(*page);
+  for (SceneLayer* layer : pLayers) layer->dispatchOnLoadEvent();
+}
+
+void EditorScene::buildScene(XmlNode& xml) {
+  const std::string id = xml.attribute("id", "");
+  const Path& path = gBookManager->pResourcesPath;
+  Group& page = pSceneItem.build(id, xml, path);
+  pTriggersManager.addItem(pSceneItem);
+  if (const auto actions = xml.attribute("actions"))
+    pTriggersManager.addActions(pSceneItem, *actions);
+  pPagesManager.build(xml.child("pages"), pTriggersManager);
+
+  for (const XmlNode* sound : xml.listed("preloading", "sound")) {
+    const std::string soundId = sound->attribute("id", "");
+    pPreloaded[soundId] = gSoundManager->preload(soundId, path + sound->value().value_or(""));
+  }
+  for (const XmlNode* speech : xml.listed("preloading", "speech")) {
+    const std::string speechId = speech->attribute("id", "");
+    pPreloaded[speechId] =
+        gSoundManager->preload(speechId, gBookManager->speechFile(speech->value().value_or("")));
+  }
+
+  std::vector<const XmlNode*> layers;
+  for (const XmlNode* layer : xml.listed("layers", "layer")) layers.push_back(layer);
+  // A game that takes the whole scene has its one layer beside the scene's other elements, and its
+  // pictures in the scene's own folder.
+  Path layerPath = path;
+  if (layers.empty() && xml.child("layer")) {
+    layers.push_back(xml.child("layer"));
+    layerPath = path + (id + "/assets/");
+  }
+  for (const XmlNode* layerXML : layers) {
+    SceneLayer& layer = *pLayers.emplace_back(&page.attach<SceneLayer>());
+    layer.build(*layerXML, layerPath, &pTriggersManager);
+    if (layerXML->flag("istext")) layer.pDisplayGroup.visible = gConfig->getTextOn();
+  }
+  pTriggersManager.pSequencer.addSequences(xml.child("sequences"));
+
+  const float padding = std::max(xml.number("padding", 0), 0.f);
+  page.setPosition({-padding / 2, -padding / 4});
+}
+
+void EditorScene::buildToolbar() {
+  pToolbar = loadLayout(pDisplayGroup, kToolbarLayout, Path(kEditorResources));
+  if (!pToolbar) return;
+  Group& windowsBar = pToolbar->group("windowsbar");
+  pToolbar->group("windowsbarbutton").onTap(pScope, [&windowsBar] {
+    windowsBar.visible = !windowsBar.visible;
+  });
+  pToolbar->group("savebutton").onTap(pScope, [this] { save(); });
+  pToolbar->group("playbuttonscene").onTap(pScope, [this] { play(); });
+
+  pItemsWindow = &pDisplayGroup.attach<ItemsWindow>(*this);
+  pTransWindow = &pDisplayGroup.attach<TransWindow>(*this);
+  pWindows = {pItemsWindow, pTransWindow};
+  for (std::size_t index = 0; index < pWindows.size(); ++index) {
+    EditorWindow& window = *pWindows[index];
+    window.build();
+    window.toggleVisibility(false);
+    const std::string button = kWindowButtons[index];
+    pToolbar->group(button + "_sel").visible = false;
+    pToolbar->group(button).onTap(pScope, [this, button, index] { toggleWindow(button, index); });
+  }
+}
+
+void EditorScene::toggleWindow(const std::string& button, std::size_t window) {
+  Group& marked = pToolbar->group(button + "_sel");
+  marked.visible = !marked.visible;
+  pWindows[window]->toggleVisibility(marked.visible);
+}
+
+void EditorScene::applyHDLayout() {
+  static constexpr Vec2 kHDSpots[] = {{1111, 263}, {598, 656}};
+  pSceneItem.pDisplayGroup.setScale(kHDScale);
+  if (!pToolbar) return;
+  Group& windowsBar = pToolbar->group("windowsbar");
+  windowsBar.setScale(kHDScale);
+  windowsBar.visible = true;
+  windowsBar.setPosition(Vec2{1250, 380} - pToolbar->pDisplayGroup.position());
+  for (std::size_t index = 0; index < pWindows.size(); ++index) {
+    pWindows[index]->pDisplayGroup.setScale(kHDScale);
+    pWindows[index]->pDisplayGroup.setPosition(kHDSpots[index]);
+    pWindows[index]->toggleVisibility(true);
+  }
+  Group& barButton = pToolbar->group("windowsbarbutton");
+  barButton.setScale(kHDScale);
+  barButton.setPosition(Vec2{1350, 120} - pToolbar->pDisplayGroup.position());
+}
+
+void EditorScene::enter() {
+  if (pSceneXML) attachEditingListeners();
+}
+
+void EditorScene::afterExit() {
+  gCodeAnimationsManager->destroy();
+  gAudio->stopAll();
+  // Only what this visit loaded: the main theme and the interface sounds stay for the whole run.
+  for (const auto& [id, sound] : pPreloaded) {
+    if (gSoundManager->getHandlerById(id) == sound) gSoundManager->release(id);
+  }
+}
+
+void EditorScene::overlayBegan(const std::string& /*name*/) {
+  for (EditorWindow* window : pWindows) window->toggleTextFields(false);
+}
+
+void EditorScene::overlayEnded(const std::string& /*name*/) {
+  for (EditorWindow* window : pWindows) window->toggleTextFields(true);
+}
+
+// Listeners.
+
+void EditorScene::attachEditingListeners() {
+  for (SceneLayer* layer : pLayers) {
+    for (const Handle<SceneItem>& item : layer->pItems) {
+      if (item) listenTo(*item);
+    }
+  }
+}
+
+void EditorScene::detachEditingListeners() { pEditingScope.cancelAll(); }
+
+void EditorScene::listenTo(SceneItem& item) {
+  Group& group = item.pDisplayGroup;
+  Handle<SceneItem> handle = &item;
+  pEditingScope.listen(group.taps(), [this, handle](const Tap&) {
+    if (handle) selectItem(handle.get());
+    return true;
+  });
+  pEditingScope.listen(group.touches(), [this, handle](const Touch& touch) {
+    if (handle) onItemTouch(*handle, touch);
+    return false;
+  });
+}
+
+bool EditorScene::mayChange() const {
+  if (!pEditing) {
+    trace("Error: Not in editing mode but editing events are active.");
+    return false;
+  }
+  return pSelected != nullptr;
+}
+
+void EditorScene::onItemTouch(SceneItem& item, const Touch& touch) {
+  if (!mayChange() || pSelected.get() != &item) return;
+  Group& group = item.pDisplayGroup;
+  if (touch.began()) {
+    gInput->setFocus(group, touch);
+    pGrab = touch.position - group.position();
+    return;
+  }
+  if (!gInput->hasFocus(group, touch)) return;
+  if (touch.moved()) {
+    group.setPosition(touch.position - pGrab);
+    if (pTransWindow) pTransWindow->changeCoordinates(group.x, group.y);
+    return;
+  }
+  gInput->releaseFocus(touch);
+  group.setPosition(touch.position - pGrab);
+  transportSelectedItem(group.x, group.y);
+}
+
+// Selection.
+
+bool EditorScene::isLocked(const Trackable& thing) const {
+  const auto found = pMarks.find(&thing);
+  return found != pMarks.end() && found->second.isLocked;
+}
+
+const std::string& EditorScene::currentTransition(const SceneItem& item) {
+  auto& current = marks(item).currentTransition;
+  if (!current) current = kInitialState;
+  return *current;
+}
+
+void EditorScene::selectItem(SceneItem* item) {
+  if (item && isLocked(*item)) return;
+  if (pStroke) pStroke->remove();
+  if (pAnchorPoint) pAnchorPoint->remove();
+  pSelected = item;
+  for (EditorWindow* window : pWindows) window->selectItem(item);
+  if (item) markSelection();
+}
+
+void EditorScene::markSelection() {
+  Group& group = pSelected->pDisplayGroup;
+  const Rect box = group.box().value_or(Rect{});
+  const bool initial = currentTransition(*pSelected) == kInitialState;
+  auto& stroke = group.add<Rectangle>(box, Color{0, 0, 0, 0});
+  stroke.strokeWidth = 1;
+  stroke.strokeColor = initial ? kInitialStateStroke : kTransitionStroke;
+  // The outline flickers between its colour and black, so that it shows on any picture.
+  stroke.scope().every(kMarchTime, [&stroke, initial] {
+    const Color colour = initial ? kInitialStateStroke : kTransitionStroke;
+    stroke.strokeColor = stroke.strokeColor == colour ? kBlack : colour;
+  });
+  pStroke = &stroke;
+
+  auto& marker = group.add<Image>(Path(kAnchorPicture), Vec2{kAnchorSize, kAnchorSize});
+  marker.anchor = group.anchor;
+  marker.setPosition(box.pointAt(group.anchor));
+  pEditingScope.listen(marker.touches(), [this](const Touch& touch) {
+    onAnchorTouch(touch);
+    return true;
+  });
+  pAnchorPoint = &marker;
+}
+
+void EditorScene::onAnchorTouch(const Touch& touch) {
+  if (!mayChange() || !pAnchorPoint) return;
+  Image& marker = *pAnchorPoint;
+  Group& group = pSelected->pDisplayGroup;
+  if (touch.began()) {
+    if (currentTransition(*pSelected) != kInitialState) {
+      return showAlert({"Ops!", "Anchor Points can only be set at the initial position", {"Ok"}});
+    }
+    gInput->setFocus(marker, touch);
+    pAnchorGrab = group.contentToLocal(touch.position) - marker.position();
+    pAnchorBox = group.size();
+    marker.anchor = {0.5f, 0.5f};
+    return;
+  }
+  if (!gInput->hasFocus(marker, touch)) return;
+  const Rect box = group.box().value_or(Rect{});
+  const Rect inner = box.grown(-kAnchorSize / 2);
+  Vec2 point = group.contentToLocal(touch.position) - pAnchorGrab;
+  point = {std::clamp(point.x, inner.left, std::max(inner.left, inner.right)),
+           std::clamp(point.y, inner.top, std::max(inner.top, inner.bottom))};
+  marker.setPosition(point);
+  if (touch.moved()) return;
+  gInput->releaseFocus(touch);
+  const Vec2 share{box.width() > 0 ? (point.x - box.left) / box.width() : 0.5f,
+                   box.height() > 0 ? (point.y - box.top) / box.height() : 0.5f};
+  changeSelectedItemAnchorPoints(share.x, share.y);
+}
+
+// Changes.
+
+void EditorScene::transportSelectedItem(std::optional<float> x, std::optional<float> y) {
+  if (!mayChange()) return;
+  Group& group = pSelected->pDisplayGroup;
+  if (x && std::isfinite(*x)) {
+    group.x = *x;
+    modifyItem({.x = *x});
+  }
+  if (y && std::isfinite(*y)) {
+    group.y = *y;
+    modifyItem({.y = *y});
+  }
+}
+
+void EditorScene::scaleSelectedItem(std::optional<float> horizontal,
+                                    std::optional<float> vertical) {
+  if (!mayChange()) return;
+  Group& group = pSelected->pDisplayGroup;
+  // A scale of exactly 0 would leave the item without a size to select or draw.
+  constexpr float kLeast = 0.00001f;
+  if (horizontal && std::isfinite(*horizontal)) {
+    group.xScale = *horizontal + kLeast;
+    modifyItem({.xScale = *horizontal});
+  }
+  if (vertical && std::isfinite(*vertical)) {
+    group.yScale = *vertical + kLeast;
+    modifyItem({.yScale = *vertical});
+  }
+}
+
+void EditorScene::rotateSelectedItem(float degrees) {
+  if (!mayChange() || !std::isfinite(degrees)) return;
+  pSelected->pDisplayGroup.rotation = degrees;
+  modifyItem({.rotation = degrees});
+}
+
+void EditorScene::setAlphaSelectedItem(float alpha) {
+  if (!mayChange() || !std::isfinite(alpha)) return;
+  alpha = std::clamp(alpha, 0.f, 1.f);
+  pSelected->pDisplayGroup.alpha = alpha;
+  modifyItem({.alpha = alpha});
+}
+
+void EditorScene::setBlendModeSelectedItem(const std::string& mode) {
+  if (!mayChange()) return;
+  Group& group = pSelected->pDisplayGroup;
+  if (group.numChildren() > 0) {
+    if (auto* image = dynamic_cast<Image*>(&group.child(0))) image->blend = blendNamed(mode);
+  }
+  modifyItemXML(*pSelected, "blend", mode);
+}
+
+void EditorScene::changeSelectedItemAnchorPoints(float ax, float ay) {
+  if (!mayChange() || !std::isfinite(ax) || !std::isfinite(ay)) return;
+  Group& group = pSelected->pDisplayGroup;
+  // Keeps the item where it shows: the shift is measured rather than worked out, since a group
+  // that places its content by its origin ignores its anchor altogether.
+  const Transform before = group.toParent();
+  group.anchor = {ax, ay};
+  const Vec2 moved = before(Vec2{0, 0}) - group.toParent()(Vec2{0, 0});
+  transportSelectedItem(group.x + moved.x, group.y + moved.y);
+  if (pAnchorPoint) {
+    const Rect box = group.box().value_or(Rect{});
+    pAnchorPoint->anchor = {ax, ay};
+    pAnchorPoint->setPosition(box.pointAt({ax, ay}));
+  }
+  modifyItem({.anchorX = ax, .anchorY = ay});
+}
+
+void EditorScene::modifyItem(const Values& values) {
+  if (!pSelected) return;
+  SceneItem& item = *pSelected;
+  const std::string& state = currentTransition(item);
+  const auto write = [&](std::string_view attribute, const std::optional<float>& value,
+                         float* field) {
+    if (!value) return;
+    if (field) *field = *value;
+    if (state == kInitialState) {
+      modifyItemXML(item, attribute, numberText(*value));
+    } else {
+      modifyTransitionXML(item, attribute, numberText(*value));
+    }
+  };
+  if (state == kInitialState) {
+    Transformation& initial = item.pInitialTransformation;
+    write("left", values.x, &initial.x);
+    write("top", values.y, &initial.y);
+    write("xscale", values.xScale, &initial.xScale);
+    write("yscale", values.yScale, &initial.yScale);
+    write("rotation", values.rotation, &initial.rotation);
+    write("alpha", values.alpha, &initial.alpha);
+    write("anchorx", values.anchorX, nullptr);
+    write("anchory", values.anchorY, nullptr);
+  } else {
+    const auto found = item.pTransitions.find(state);
+    if (found == item.pTransitions.end()) return;
+    Tween& tween = found->second;
+    const auto store = [](std::optional<float>& slot, const std::optional<float>& value) {
+      if (value) slot = *value;
+    };
+    store(tween.x, values.x);
+    store(tween.y, values.y);
+    store(tween.xScale, values.xScale);
+    store(tween.yScale, values.yScale);
+    store(tween.rotation, values.rotation);
+    store(tween.alpha, values.alpha);
+    write("x", values.x, nullptr);
+    write("y", values.y, nullptr);
+    write("xscale", values.xScale, nullptr);
+    write("yscale", values.yScale, nullptr);
+    write("rotation", values.rotation, nullptr);
+    write("alpha", values.alpha, nullptr);
+  }
+  if (pTransWindow && state != kInitialState) pTransWindow->updateWindow();
+}
+
+void EditorScene::modifyItemXML(SceneItem& item, std::string_view attribute,
+                                const std::optional<std::string>& value) {
+  if (item.pItemXML) item.pItemXML->addProperty(attribute, value.value_or("nil"));
+}
+
+void EditorScene::modifyTransitionXML(SceneItem& item, std::string_view attribute,
+                                      const std::optional<std::string>& value) {
+  XmlNode* element = item.pItemXML.get();
+  if (!element) return;
+  XmlNode* transitions = element->child("transitions");
+  if (!transitions) {
+    // The writer drops the children of an element that has text, so a file name kept as text
+    // moves into a `file` child first, where the items look for it too.
+    if (const auto file = element->value()) {
+      auto fileNode = XmlNode::newNode("file");
+      fileNode->setValue(*file);
+      element->setValue(std::nullopt);
+      element->addChild(std::move(fileNode));
+    }
+    transitions = &element->addChild(XmlNode::newNode("transitions"));
+  }
+  const std::string& state = currentTransition(item);
+  XmlNode* transition = nullptr;
+  for (XmlNode* candidate : transitions->children("transition")) {
+    if (candidate->attribute("id") == state) {
+      transition = candidate;
+      break;
+    }
+  }
+  if (!transition && attribute == "id") {
+    transition = &transitions->addChild(XmlNode::newNode("transition"));
+  }
+  if (!transition) return;
+  transition->addProperty(attribute, value.value_or("nil"));
+}
+
+SceneItem* EditorScene::getItemById(std::string_view itemId, std::string_view layerId) const {
+  for (SceneLayer* layer : pLayers) {
+    if (layer->pId == layerId) return layer->getItemById(itemId);
+  }
+  for (SceneLayer* layer : pLayers) {
+    if (SceneItem* item = layer->getItemById(itemId)) return item;
+  }
+  return nullptr;
+}
+
+// The toolbar's other buttons.
+
+void EditorScene::save() {
+  if (const Outcome saved = gBookManager->saveBookToFile(); !saved) {
+    trace("[Editor] - Error: The book was not saved: {}", *saved.error);
+    showAlert({"Not saved", "The book could not be saved: " + *saved.error, {"Ok"}});
+  }
+}
+
+void EditorScene::play() { gBookManager->gotoScene(pSceneItem.pId, true); }
+
+void EditorScene::toggleEditing() {
+  if (pEditing) {
+    detachEditingListeners();
+    pEditing = false;
+    save();
+    selectItem(nullptr);
+  } else {
+    attachEditingListeners();
+    pEditing = true;
+  }
+}

@@ -1,0 +1,126 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/booksystem/pagesmanager.h"
+#include "core/booksystem/scenelayer.h"
+#include "core/booksystem/triggersmanager.h"
+#include "platform/audio/audio.h"
+#include "platform/display/image.h"
+#include "platform/scene/scene.h"
+
+class EditorWindow;
+class ItemsWindow;
+class TransWindow;
+
+/// What the editor knows of an item beyond what the book says. It lasts for one visit.
+struct EditorMarks {
+  bool isLocked = false;
+  /// "initialstate", or the id of the transition that the item shows; none until first selected.
+  std::optional<std::string> currentTransition;
+};
+
+/// Edits one scene of the open book in place: the page is built and live as in the player, and
+/// the toolbar and the tool windows lie over it. Every change goes into the book's tree at once;
+/// only Save writes the file.
+class EditorScene final : public Scene {
+ public:
+  static constexpr char kInitialState[] = "initialstate";
+
+  void create(const SceneParams& params) override;
+  void enter() override;
+  void afterExit() override;
+  void overlayBegan(const std::string& name) override;
+  void overlayEnded(const std::string& name) override;
+
+  // What the windows read.
+
+  SceneItem* getSelectedItem() const { return pSelected.get(); }
+  TriggersManager& getTriggersManager() { return pTriggersManager; }
+  const std::vector<SceneLayer*>& getLayers() const { return pLayers; }
+  XmlNode* getSceneXML() const { return pSceneXML.get(); }
+  /// Null for none, or when no layer has it.
+  SceneItem* getItemById(std::string_view itemId, std::string_view layerId = {}) const;
+  /// The scene itself, as its actions know it.
+  SceneItem& sceneItem() { return pSceneItem; }
+
+  EditorMarks& marks(const SceneItem& item) { return pMarks[&item]; }
+  EditorMarks& marks(const SceneLayer& layer) { return pMarks[&layer]; }
+  bool isLocked(const Trackable& thing) const;
+  /// The current transition of the item, made "initialstate" if it has none yet.
+  const std::string& currentTransition(const SceneItem& item);
+
+  // What the windows change. Each does nothing without a selection, and traces while editing is
+  // off.
+
+  void selectItem(SceneItem* item);
+  void transportSelectedItem(std::optional<float> x, std::optional<float> y);
+  void scaleSelectedItem(std::optional<float> horizontal, std::optional<float> vertical);
+  void rotateSelectedItem(float degrees);
+  void setAlphaSelectedItem(float alpha);
+  void setBlendModeSelectedItem(const std::string& mode);
+  void changeSelectedItemAnchorPoints(float ax, float ay);
+
+  /// Records each value given in the current state of the selection.
+  struct Values {
+    std::optional<float> x, y, xScale, yScale, rotation, alpha, anchorX, anchorY;
+  };
+  void modifyItem(const Values& values);
+  static void modifyItemXML(SceneItem& item, std::string_view attribute,
+                            const std::optional<std::string>& value);
+  void modifyTransitionXML(SceneItem& item, std::string_view attribute,
+                           const std::optional<std::string>& value);
+
+  /// Saves the whole book, after a backup; an alert says when that fails.
+  void save();
+  /// Opens the page in its player, from the book as it stands.
+  void play();
+  /// Off, the page plays as in the player and nothing can be changed; on again, it edits.
+  void toggleEditing();
+  bool editing() const { return pEditing; }
+
+  ItemsWindow* itemsWindow() const { return pItemsWindow; }
+  TransWindow* transWindow() const { return pTransWindow; }
+
+ private:
+  void buildScene(XmlNode& xml);
+  void buildToolbar();
+  void toggleWindow(const std::string& button, std::size_t window);
+  void applyHDLayout();
+  void attachEditingListeners();
+  void detachEditingListeners();
+  void listenTo(SceneItem& item);
+  void onItemTouch(SceneItem& item, const Touch& touch);
+  void markSelection();
+  void onAnchorTouch(const Touch& touch);
+  /// Whether a change may go on: editing is on and something is selected.
+  bool mayChange() const;
+
+  TriggersManager pTriggersManager{pScope};
+  SceneItem& pSceneItem = pDisplayGroup.attach<SceneItem>("scene");
+  PagesManager& pPagesManager = pDisplayGroup.attach<PagesManager>();
+  std::shared_ptr<XmlNode> pSceneXML;
+  std::vector<SceneLayer*> pLayers;
+  /// The sounds that this visit loaded, which it releases when it goes.
+  std::map<std::string, SoundHandle> pPreloaded;
+
+  bool pEditing = true;
+  Handle<SceneItem> pSelected;
+  Handle<DisplayObject> pStroke;
+  Handle<Image> pAnchorPoint;
+  std::map<const Trackable*, EditorMarks> pMarks;
+  /// The editing listeners; each item's actions stay apart from them.
+  Scope pEditingScope{pScope};
+
+  SceneLayer* pToolbar = nullptr;
+  std::vector<EditorWindow*> pWindows;
+  ItemsWindow* pItemsWindow = nullptr;
+  TransWindow* pTransWindow = nullptr;
+
+  Vec2 pGrab;
+  Vec2 pAnchorGrab;
+  Vec2 pAnchorBox;
+};

@@ -1,0 +1,41 @@
+#include "editor/editorwindow.h"
+
+#include "platform/input/touchtracker.h"
+#include "platform/widgets/alert.h"
+
+void EditorWindow::toggleVisibility(bool shown) {
+  pDisplayGroup.visible = shown;
+  if (shown) pDisplayGroup.toFront();
+  toggleTextFields(shown);
+}
+
+void EditorWindow::toggleTextFields(bool shown) {
+  for (const Handle<TextField>& field : pTextFields) {
+    if (field) field->pDisplayGroup.visible = shown && pDisplayGroup.visible;
+  }
+}
+
+Image& EditorWindow::addBackground(const Path& file, Vec2 size) {
+  auto& background = pDisplayGroup.add<Image>(file, size);
+  trackTouches(
+      pScope, background,
+      {.onPress =
+           [this](const Touch& touch) {
+             pDisplayGroup.toFront();
+             pGrab = touch.position - pDisplayGroup.position();
+           },
+       .onMove =
+           [this](const Touch& touch) { pDisplayGroup.setPosition(touch.position - pGrab); }});
+  background.onTap(pScope, [this] { onBackgroundTap(); });
+  return background;
+}
+
+TextField& EditorWindow::addField(const TextInputOptions& options) {
+  TextField& field = pDisplayGroup.attach<TextField>(options);
+  pTextFields.emplace_back(&field);
+  return field;
+}
+
+void EditorWindow::alert(const std::string& title, const std::string& message) {
+  showAlert({.title = title, .message = message, .buttons = {"Ok"}});
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <vector>
+
+#include "core/booksystem/sceneitems/sceneitem.h"
+#include "platform/display/image.h"
+#include "platform/widgets/textinput.h"
+
+class EditorScene;
+
+/// What every tool window of the editor is built on.
+///
+/// A window is a component whose group is centred on its content. It reads the page through the
+/// editor scene's getters and changes it only through the scene's operations, which record every
+/// change in the book at once. The scene makes the windows in one order, each above the last:
+///
+/// 1. the constructor takes the scene; `build` makes the content and places the window at its
+///    default spot, after which the scene hides it and puts it into its view;
+/// 2. `addBackground` gives the window the picture that fills it: a touch on it drags the window
+///    and brings it to the front, and a tap on it goes no further (`onBackgroundTap` may act);
+/// 3. `selectItem` is called after every change of the selection, with null for none, and shows
+///    the empty state then;
+/// 4. `toggleVisibility` shows or hides the window with its fields, `toggleTextFields` only the
+///    fields (the scene hides them while an overlay is up); a hidden window never shows a field;
+/// 5. `resetWindow` shows the empty state;
+/// 6. texts are fixed English, and messages go through `alert`.
+///
+/// Fields made with `addField` are the window's text fields in the sense of rule 4.
+class EditorWindow : public Component {
+ public:
+  explicit EditorWindow(EditorScene& editorScene) : pEditorScene(editorScene) {}
+
+  virtual void build() = 0;
+  virtual void selectItem(SceneItem* /*item*/) {}
+  virtual void toggleVisibility(bool shown);
+  virtual void toggleTextFields(bool shown);
+  virtual void resetWindow() {}
+
+  bool shown() const { return pDisplayGroup.visible; }
+
+ protected:
+  /// The picture that fills the window, centred on it, which drags it.
+  Image& addBackground(const Path& file, Vec2 size);
+  virtual void onBackgroundTap() {}
+
+  TextField& addField(const TextInputOptions& options);
+
+  /// A message with the one button "Ok".
+  void alert(const std::string& title, const std::string& message);
+
+  /// Where a window lies by default: its centre, in content units.
+  void placeAt(Vec2 center) { pDisplayGroup.setPosition(center); }
+
+  EditorScene& pEditorScene;
+  std::vector<Handle<TextField>> pTextFields;
+
+ private:
+  Vec2 pGrab;
+};

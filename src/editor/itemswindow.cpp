@@ -1,0 +1,150 @@
+#include "editor/itemswindow.h"
+
+#include "core/booksystem/sceneitems/groupitem.h"
+#include "core/booksystem/scenelayer.h"
+#include "editor/editorscene.h"
+#include "platform/display/shape.h"
+#include "platform/display/stage.h"
+#include "platform/display/text.h"
+
+namespace {
+
+constexpr Vec2 kBackgroundSize{224, 743};
+constexpr Rect kListArea{-110, -357, 110, 370};
+constexpr float kRowWidth = 220;
+constexpr float kRowHeight = 24;
+constexpr float kLayerIndent = 3;
+constexpr float kItemIndent = 27;
+constexpr float kIconWidth = 24;
+constexpr Vec2 kToggleSize{27, 24};
+constexpr float kVisibilityX = 183;
+constexpr float kLockX = 210;
+constexpr Color kLabelColor = Color::hex(0x2b2f3a);
+constexpr Color kSeparatorColor{0.56f, 0.56f, 0.56f};
+
+}  // namespace
+
+void ItemsWindow::build() {
+  const Rect screen = gStage->contentArea();
+  placeAt({screen.width() - 150, screen.center().y});
+  addBackground("resource/editor/itemswindowbg.png", kBackgroundSize);
+  pScrollView = &pDisplayGroup.attach<ScrollView>(
+      ScrollViewOptions{.area = kListArea, .paddingBefore = 0, .paddingAfter = kRowHeight});
+
+  pYOffset = 12;
+  for (SceneLayer* layer : pEditorScene.getLayers()) {
+    createItem(pYOffset, kLayerIndent, *layer, nullptr, true, layer->pId);
+    pYOffset += kRowHeight;
+    for (const Handle<SceneItem>& item : layer->pItems) {
+      if (!item || item->pParentItem) continue;
+      createItemRows(*item, kItemIndent);
+      pYOffset += kRowHeight;
+    }
+  }
+}
+
+void ItemsWindow::createItemRows(SceneItem& item, float indent) {
+  auto* group = dynamic_cast<GroupItem*>(&item);
+  createItem(pYOffset, indent, item, &item, group != nullptr, item.pId);
+  if (!group) return;
+  for (const Handle<SceneItem>& child : group->pChildren) {
+    if (!child) continue;
+    pYOffset += kRowHeight;
+    createItemRows(*child, indent + kRowHeight);
+  }
+}
+
+void ItemsWindow::createItem(float y, float indent, Component& thing, SceneItem* item,
+                             bool isFolder, const std::string& label) {
+  Group& list = pScrollView->content();
+  Row& row = pItemButtons.emplace_back(Row{.thing = &thing, .item = item});
+  if (item) {
+    pEditorScene.marks(*item).isLocked = false;
+  } else if (auto* layer = dynamic_cast<SceneLayer*>(&thing)) {
+    pEditorScene.marks(*layer).isLocked = false;
+  }
+
+  auto& highlight =
+      list.add<Rectangle>(Rect{0, y - kRowHeight / 2 + 0.5f, kRowWidth, y + kRowHeight / 2 - 0.5f},
+                          Color{0.55f, 0.7f, 1});
+  highlight.alpha = 0;
+  highlight.hitWhenUnseen = true;
+  row.highlight = &highlight;
+  if (item)
+    highlight.onTap(pScope, [this, item] { pEditorScene.selectItem(item); });
+  else
+    highlight.onTap(pScope, [] {});
+
+  float labelLeft = indent;
+  if (isFolder) {
+    const bool isLayer = item == nullptr;
+    const Vec2 size = isLayer ? Vec2{20, 16} : Vec2{21, 14};
+    auto& icon = list.add<Image>(
+        Path(isLayer ? "resource/editor/layericon.png" : "resource/editor/folder.png"), size);
+    icon.setPosition({indent + size.x / 2, y});
+    labelLeft += kIconWidth;
+  }
+  auto& text = list.add<Text>(label, TextStyle{.size = 11, .color = kLabelColor});
+  text.anchor = {0, 0.5f};
+  text.setPosition({labelLeft, y - 1});
+
+  auto& visible = list.add<Image>(Path("resource/editor/visiblebutton.png"), kToggleSize);
+  visible.setPosition({kVisibilityX, y});
+  auto& visibleMark = list.add<Image>(Path("resource/editor/visiblebutton_sel.png"), kToggleSize);
+  visibleMark.setPosition(visible.position());
+  visibleMark.visible = thing.pDisplayGroup.visible;
+  row.visibleMark = &visibleMark;
+  visible.onTap(pScope, [this, &row] { onTapVisibilityButton(row); });
+  visibleMark.onTap(pScope, [this, &row] { onTapVisibilityButton(row); });
+
+  auto& lock = list.add<Image>(Path("resource/editor/lockbutton.png"), kToggleSize);
+  lock.setPosition({kLockX, y});
+  auto& lockedMark = list.add<Image>(Path("resource/editor/lockbutton_sel.png"), kToggleSize);
+  lockedMark.setPosition(lock.position());
+  lockedMark.visible = false;
+  row.lockedMark = &lockedMark;
+  lock.onTap(pScope, [this, &row] { onTapLockButton(row); });
+  lockedMark.onTap(pScope, [this, &row] { onTapLockButton(row); });
+
+  auto& separator = list.add<Rectangle>(
+      Rect{0, y + kRowHeight / 2 - 1, kRowWidth, y + kRowHeight / 2}, kSeparatorColor);
+  (void)separator;
+}
+
+void ItemsWindow::selectItem(SceneItem* item) {
+  for (Row& row : pItemButtons) {
+    if (row.highlight) row.highlight->alpha = 0;
+  }
+  if (!item) return;
+  for (Row& row : pItemButtons) {
+    if (row.item == item) {
+      if (row.highlight) row.highlight->alpha = 0.5f;
+      return;
+    }
+  }
+}
+
+void ItemsWindow::toggleVisibility(bool shown) {
+  pDisplayGroup.visible = shown;
+  if (shown) pDisplayGroup.toFront();
+}
+
+void ItemsWindow::onBackgroundTap() { pEditorScene.selectItem(nullptr); }
+
+void ItemsWindow::onTapLockButton(Row& row) {
+  if (!row.thing) return;
+  EditorMarks& marks = row.item ? pEditorScene.marks(*row.item)
+                                : pEditorScene.marks(static_cast<SceneLayer&>(*row.thing));
+  marks.isLocked = !marks.isLocked;
+  row.lockedMark->visible = marks.isLocked;
+  if (marks.isLocked && row.item && pEditorScene.getSelectedItem() == row.item) {
+    pEditorScene.selectItem(nullptr);
+  }
+}
+
+void ItemsWindow::onTapVisibilityButton(Row& row) {
+  if (!row.thing || pEditorScene.isLocked(*row.thing)) return;
+  Group& group = row.thing->pDisplayGroup;
+  group.visible = !group.visible;
+  row.visibleMark->visible = group.visible;
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+/// A name that an author typed, made fit to stand in an action string: without blanks, without
+/// the characters that separate actions and their parts (; : , | ( )), and at most `maxBytes`
+/// long, cut only between whole characters.
+std::string safeName(std::string_view typed, std::size_t maxBytes = 30);
+
+/// The text cut to at most `maxBytes`, between whole characters.
+std::string_view firstBytes(std::string_view text, std::size_t maxBytes);
+
+/// The finite number that a field holds; none for empty text, a lone sign or point, "inf" or "nan".
+std::optional<float> fieldNumber(std::string_view text);
+
+/// What a numeric field keeps while it is typed into: at most `maxChars` characters, and, when
+/// that does not read as a number, without its letters.
+std::string numericFieldText(std::string_view text, std::size_t maxChars);

@@ -1,0 +1,197 @@
+#include "editor/editorscene.h"
+
+#include "core/booksystem/bookmanager.h"
+#include "core/booksystem/config.h"
+#include "core/booksystem/soundmanager.h"
+#include "core/designarea.h"
+#include "core/scenenames.h"
+#include "editor/lib/editortext.h"
+#include "platform/display/stage.h"
+#include "platform/widgets/textinput.h"
+#include "support/testbook.h"
+#include "util/xmlparser.h"
+
+namespace {
+
+using testing::Contains;
+using testing::HasSubstr;
+
+/// The editor, driven as an author drives it: by touch and typing alone.
+class Editor : public BookTest {
+ protected:
+  Editor() { gConfig->pEditingMode = true; }
+
+  /// Where a point of the design area shows.
+  static Vec2 onScreen(Vec2 design) { return designOrigin() + design; }
+
+  Image& ball() const { return *image("dot.png"); }
+  /// Where an item is taken: away from the anchor marker in its middle, which would move the
+  /// anchor instead.
+  Vec2 grip() const { return ball().contentBounds().center() + Vec2{20, 20}; }
+  static constexpr Vec2 kMove{100, 50};
+
+  void select(const DisplayObject& object) {
+    tap(object);
+    // Until a button that was pressed has sprung back.
+    wait(1200);
+    ASSERT_NE(image("anchorpoint"), nullptr) << "nothing was selected";
+  }
+
+  void toolbar(const std::string& button) {
+    Image* found = image("toolbar/" + button + ".png");
+    ASSERT_NE(found, nullptr) << button;
+    tap(*found);
+    settle();
+  }
+
+  /// The book as the editor last saved it.
+  std::shared_ptr<XmlNode> savedItem(const std::string& id) const {
+    const auto book = XmlParser::loadElement(inDocuments("books/test/scenes.xml"), "book");
+    if (!book) return nullptr;
+    for (const XmlNode* scene : book->listed("scenes", "scene")) {
+      for (const XmlNode* layer : scene->listed("layers", "layer")) {
+        for (XmlNode* item : layer->children("item")) {
+          if (item->attribute("id") == id) return item->shared_from_this();
+        }
+      }
+    }
+    return nullptr;
+  }
+
+  /// Starts the editor anew on the scene, with the files as they are.
+  void restartOn(const std::string& scene) {
+    launch();
+    gConfig->pEditingMode = true;
+    open("test/" + scene);
+  }
+
+  /// Types into the field at that point and ends the edit with the return key.
+  void typeInto(Vec2 field, const std::string& text) {
+    tap(field);
+    pressKey(Key::End);
+    for (int i = 0; i < 8; ++i) pressKey(Key::Backspace);
+    type(text);
+    pressKey(Key::Enter);
+  }
+};
+
+TEST_F(Editor, AnItemDraggedAndSavedIsInItsNewPlaceAfterARestart) {
+  openScene({.items = dot("ball")});
+  const Vec2 start = grip();
+
+  // A touch on an item that is not selected does not move it.
+  drag(start, start + Vec2{40, 0});
+  EXPECT_THAT(grip(), isNear(start));
+  select(ball());
+
+  drag(start, start + kMove);
+  EXPECT_THAT(grip(), isNear(start + kMove));
+  toolbar("savebutton");
+
+  const auto saved = savedItem("ball");
+  ASSERT_NE(saved, nullptr);
+  EXPECT_EQ(saved->attribute("left"), "766");
+  EXPECT_EQ(saved->attribute("top"), "530");
+
+  restartOn("one");
+  EXPECT_THAT(grip(), isNear(start + kMove));
+}
+
+TEST_F(Editor, EditsOfOneSceneSurviveSavingAnotherAfterARestart) {
+  openBook(scene({.items = dot("ball")}) + scene({.id = "two", .items = dot("box")}));
+  const Vec2 start = grip();
+  select(ball());
+  drag(start, start + Vec2{-60, 0});
+  toolbar("savebutton");
+
+  restartOn("two");
+  select(*image("dot.png"));
+  drag(start, start + Vec2{0, 70});
+  toolbar("savebutton");
+
+  EXPECT_EQ(savedItem("ball")->attribute("left"), "606");
+  EXPECT_EQ(savedItem("box")->attribute("top"), "550");
+}
+
+TEST_F(Editor, AFailedSaveSaysSo) {
+  openScene({.items = dot("ball")});
+  ASSERT_TRUE(gFiles->write(inDocuments("books"), "a file in the folder's way"));
+  toolbar("savebutton");
+  EXPECT_THAT(texts(), Contains(HasSubstr("could not be saved")));
+}
+
+TEST_F(Editor, LeavingKeepsTheMainThemeForTheRestOfTheRun) {
+  openScene({.items = dot("ball")});
+  toolbar("playbuttonscene");
+  EXPECT_EQ(gScenes->sceneName(), scenes::kBookScene);
+  EXPECT_TRUE(gSoundManager->getHandlerById("maintheme"));
+}
+
+TEST_F(Editor, ANewAnchorKeepsTheItemInPlace) {
+  // A picture turns and scales about its anchor; a push button places its content by its origin
+  // and ignores the anchor, so nothing of it may move either.
+  const std::string kItems[] = {
+      R"(<item type="image" id="ball" left="500" top="400" width="100" height="60" xscale="1.5" rotation="30"><file>dot.png</file></item>)",
+      R"(<item type="button" id="ball" left="500" top="400" width="100" height="60" xscale="1.5" rotation="30"><btnimage>dot.png</btnimage></item>)",
+  };
+  for (const std::string& item : kItems) {
+    SCOPED_TRACE(item);
+    openScene({.items = item});
+    const Rect before = ball().contentBounds();
+    select(ball());
+    toolbar("transformationbutton");
+    // The anchor grid's top left toggle.
+    tap(*images("anchorbutton.png").front());
+    EXPECT_THAT(ball().contentBounds().center(), isNear(before.center(), 0.05f));
+    toolbar("savebutton");
+    EXPECT_EQ(savedItem("ball")->attribute("anchorx"), "0");
+    restartOn("one");
+    EXPECT_THAT(ball().contentBounds().center(), isNear(before.center(), 0.05f));
+    gFiles->remove(inDocuments("books/test/scenes.xml"));
+  }
+}
+
+TEST_F(Editor, NumericFieldsTakeNonsenseWithoutHarm) {
+  openScene({.items = dot("ball", R"(rotation="10")")});
+  select(ball());
+  toolbar("transformationbutton");
+  const Vec2 at = ball().contentBounds().center();
+  std::vector<TextField*> fields = all<TextField>();
+  ASSERT_EQ(fields.size(), 6u);
+  for (const std::string nonsense : {"", "-", "+", ".", "inf", "nan", "-nan"}) {
+    SCOPED_TRACE(nonsense);
+    for (TextField* field : fields)
+      typeInto(field->pDisplayGroup.contentBounds().center(), nonsense);
+    const Group& item = *ball().parent();
+    for (const float value :
+         {item.x, item.y, item.xScale, item.yScale, item.rotation, item.alpha}) {
+      EXPECT_TRUE(std::isfinite(value));
+    }
+    EXPECT_THAT(ball().contentBounds().center(), isNear(at));
+    EXPECT_GT(item.xScale, 0.9f);
+  }
+}
+
+TEST(EditorText, NamesAreFitForActionStrings) {
+  const std::pair<std::string, std::string> kCases[] = {
+      {" my ball ", "myball"},
+      {"a;b:c,d|e(f)g", "abcdefg"},
+      {"Ёжик", "Ёжик"},
+      // 15 letters of two bytes each fill 30 bytes; the 16th is left out whole.
+      {"ééééééééééééééééé", "ééééééééééééééé"},
+      {"abcdefghijklmnopqrstuvwxyz12345é", "abcdefghijklmnopqrstuvwxyz1234"},
+  };
+  for (const auto& [typed, name] : kCases) EXPECT_EQ(safeName(typed), name) << typed;
+}
+
+TEST(EditorText, NumericFieldsKeepTheirLengthAndLoseLettersThatSpoilANumber) {
+  const std::tuple<std::string, std::size_t, std::string> kCases[] = {
+      {"12345", 4, "1234"}, {"1a2", 4, "12"}, {"inf", 3, ""}, {"nan", 3, ""}, {"-", 3, "-"},
+  };
+  for (const auto& [typed, limit, kept] : kCases) EXPECT_EQ(numericFieldText(typed, limit), kept);
+  for (const std::string nonsense : {"", "-", "+", ".", "inf", "nan", "1e40"}) {
+    EXPECT_EQ(fieldNumber(nonsense), std::nullopt) << nonsense;
+  }
+}
+
+}  // namespace
