@@ -61,9 +61,14 @@ void EditorScene::buildScene(XmlNode& xml) {
     pTriggersManager.addActions(pSceneItem, *actions);
   pPagesManager.build(xml.child("pages"), pTriggersManager);
 
+  // A game that takes the whole scene has its one layer beside the scene's other elements, and its
+  // pictures and sounds in the scene's own folder.
+  const bool wholeScene = !xml.child("layers") && xml.child("layer");
+  const Path scenePath = wholeScene ? path + (id + "/") : path;
   for (const XmlNode* sound : xml.listed("preloading", "sound")) {
     const std::string soundId = sound->attribute("id", "");
-    pPreloaded[soundId] = gSoundManager->preload(soundId, path + sound->value().value_or(""));
+    pPreloaded[soundId] = gSoundManager->preload(
+        soundId, scenePath + ((wholeScene ? "sound/" : "") + sound->value().value_or("")));
   }
   for (const XmlNode* speech : xml.listed("preloading", "speech")) {
     const std::string speechId = speech->attribute("id", "");
@@ -71,15 +76,9 @@ void EditorScene::buildScene(XmlNode& xml) {
         gSoundManager->preload(speechId, gBookManager->speechFile(speech->value().value_or("")));
   }
 
-  std::vector<const XmlNode*> layers;
-  for (const XmlNode* layer : xml.listed("layers", "layer")) layers.push_back(layer);
-  // A game that takes the whole scene has its one layer beside the scene's other elements, and its
-  // pictures in the scene's own folder.
-  Path layerPath = path;
-  if (layers.empty() && xml.child("layer")) {
-    layers.push_back(xml.child("layer"));
-    layerPath = path + (id + "/assets/");
-  }
+  std::vector<XmlNode*> layers = xml.listed("layers", "layer");
+  if (wholeScene) layers = {xml.child("layer")};
+  const Path layerPath = wholeScene ? scenePath + "assets/" : path;
   for (const XmlNode* layerXML : layers) {
     SceneLayer& layer = *pLayers.emplace_back(&page.attach<SceneLayer>());
     layer.build(*layerXML, layerPath, &pTriggersManager);

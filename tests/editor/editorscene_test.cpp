@@ -172,6 +172,60 @@ TEST_F(Editor, NumericFieldsTakeNonsenseWithoutHarm) {
   }
 }
 
+TEST_F(Editor, EveryShippedBookSavedUntouchedIsTheSameTreeWithABackup) {
+  for (const std::string& bookId : gFiles->list("books/")) {
+    const Path shipped = "books/" + bookId + "/scenes.xml";
+    if (bookId == "test" || !gFiles->exists(shipped)) continue;
+    SCOPED_TRACE(bookId);
+    const auto book = XmlParser::loadElement(shipped, "book");
+    ASSERT_NE(book, nullptr);
+    // The last scene, so that a book whose last scene takes the whole scene opens that too.
+    const auto scenes = book->listed("scenes", "scene");
+    ASSERT_FALSE(scenes.empty());
+    open(bookId + "/" + scenes.back()->attribute("id", ""));
+    ASSERT_NE(dynamic_cast<EditorScene*>(gScenes->scene()), nullptr);
+    toolbar("savebutton");
+
+    const Path folder = inDocuments("books/" + bookId + "/");
+    const auto saved = XmlParser::loadElement(folder + "scenes.xml", "book");
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(XmlParser::toString(*saved), XmlParser::toString(*book));
+    EXPECT_EQ(gFiles->list(folder).size(), 2u);
+  }
+}
+
+TEST_F(Editor, TheItemsWindowListsSelectsLocksAndHides) {
+  openScene(
+      {.items =
+           dot("ball") +
+           R"(<item type="group" id="pair" left="300" top="300"><item type="image" id="left" left="250" top="300" width="40" height="40"><file>dot.png</file></item><item type="image" id="right" left="350" top="300" width="40" height="40"><file>dot.png</file></item></item>)"});
+  toolbar("itemsbutton");
+  // One row each: the layer, the ball, the group and its two children.
+  const auto locks = images("lockbutton.png");
+  ASSERT_EQ(locks.size(), 5u);
+  EXPECT_THAT(texts(), testing::IsSupersetOf({"ball", "pair", "left", "right"}));
+
+  Image& ballPicture = *images("dot.png").front();
+  select(ballPicture);
+  // Locking the selected item clears the selection, and a tap on it then selects nothing.
+  tap(*locks[1]);
+  EXPECT_EQ(image("anchorpoint"), nullptr);
+  tap(ballPicture);
+  EXPECT_EQ(image("anchorpoint"), nullptr);
+  // A locked item keeps its visibility; an unlocked group hides with its children.
+  const auto eyes = images("visiblebutton.png");
+  tap(*eyes[1]);
+  EXPECT_EQ(images("dot.png").size(), 3u);
+  tap(*eyes[2]);
+  EXPECT_EQ(images("dot.png").size(), 1u);
+  // A locked group refuses to show again, but its children stay selectable.
+  tap(*eyes[2]);
+  tap(*locks[2]);
+  tap(*eyes[2]);
+  EXPECT_EQ(images("dot.png").size(), 3u);
+  select(*images("dot.png").back());
+}
+
 TEST(EditorText, NamesAreFitForActionStrings) {
   const std::pair<std::string, std::string> kCases[] = {
       {" my ball ", "myball"},
