@@ -29,7 +29,9 @@ constexpr Color kTransitionStroke{0.5f, 0.5f, 1};
 constexpr Milliseconds kMarchTime = 250;
 
 /// The window buttons of the toolbar, in the order of `pWindows`.
-constexpr const char* kWindowButtons[] = {"itemsbutton", "transformationbutton"};
+constexpr const char* kWindowButtons[] = {"itemsbutton",     "transformationbutton",
+                                          "eventsbutton",    "transitionsbutton",
+                                          "sequencesbutton", "textbutton"};
 
 std::string numberText(float value) {
   auto node = XmlNode::newNode("n");
@@ -103,12 +105,13 @@ void EditorScene::buildToolbar() {
   pItemsWindow = &pDisplayGroup.attach<ItemsWindow>(*this);
   pTransWindow = &pDisplayGroup.attach<TransWindow>(*this);
   pWindows = {pItemsWindow, pTransWindow};
+  for (const char* button : kWindowButtons)
+    pToolbar->group(std::string(button) + "_sel").visible = false;
   for (std::size_t index = 0; index < pWindows.size(); ++index) {
     EditorWindow& window = *pWindows[index];
     window.build();
     window.toggleVisibility(false);
     const std::string button = kWindowButtons[index];
-    pToolbar->group(button + "_sel").visible = false;
     pToolbar->group(button).onTap(pScope, [this, button, index] { toggleWindow(button, index); });
   }
 }

@@ -45,7 +45,9 @@ void ItemsWindow::build() {
 
 void ItemsWindow::createItemRows(SceneItem& item, float indent) {
   auto* group = dynamic_cast<GroupItem*>(&item);
-  createItem(pYOffset, indent, item, &item, group != nullptr, item.pId);
+  // An item without an id still needs a row that says what it is.
+  const std::string label = item.pId.empty() ? "(" + std::string(item.pType) + ")" : item.pId;
+  createItem(pYOffset, indent, item, &item, group != nullptr, label);
   if (!group) return;
   for (const Handle<SceneItem>& child : group->pChildren) {
     if (!child) continue;
