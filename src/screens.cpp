@@ -113,9 +113,19 @@ void showGate() {
 
 void closeOverlay() { gScenes->hideOverlay(); }
 
-/// Opens a scene of a book in the editor, whatever the build settings say.
-Callback editScene(std::string bookId, std::string sceneId) {
-  return [bookId, sceneId] {
+/// Opens a scene of a book in the editor, whatever the build settings say, and with `windows`
+/// every tool window.
+Callback editScene(std::string bookId, std::string sceneId, bool windows = false) {
+  return [bookId, sceneId, windows] {
+    if (windows) {
+      const auto waiting = std::make_shared<Ticket>();
+      *waiting = gStage->scope().listen(gScenes->entered(), [waiting](const std::string& entered) {
+        auto* editor = dynamic_cast<EditorScene*>(gScenes->scene());
+        if (entered != scenes::kEditor || !editor) return;
+        waiting->cancel();
+        editor->showWindows();
+      });
+    }
     gConfig->pEditingMode = true;
     gBackTo = {bookId};
     gBookManager->loadBook(bookId);
@@ -153,6 +163,8 @@ const std::vector<Showcase> kShowcases = {
     {.name = scenes::kFinishMemoryPopup, .over = scenes::kMemoryGame},
     {.name = std::string(scenes::kEditor) + "#story", .instead = editScene("memory", "story1")},
     {.name = std::string(scenes::kEditor) + "#memory", .instead = editScene("memory", "memory")},
+    {.name = std::string(scenes::kEditor) + "#windows",
+     .instead = editScene("memory", "story1", true)},
 };
 
 void openShowcase(const Showcase& showcase) {

@@ -122,6 +122,12 @@ void EditorScene::toggleWindow(const std::string& button, std::size_t window) {
   pWindows[window]->toggleVisibility(marked.visible);
 }
 
+void EditorScene::showWindows() {
+  for (std::size_t index = 0; index < pWindows.size(); ++index) {
+    if (!pWindows[index]->shown()) toggleWindow(kWindowButtons[index], index);
+  }
+}
+
 void EditorScene::applyHDLayout() {
   static constexpr Vec2 kHDSpots[] = {{1111, 263}, {598, 656}};
   pSceneItem.pDisplayGroup.setScale(kHDScale);

@@ -82,6 +82,9 @@ class EditorScene final : public Scene {
   void toggleEditing();
   bool editing() const { return pEditing; }
 
+  /// Shows every window that is hidden, as its toolbar button does.
+  void showWindows();
+
   ItemsWindow* itemsWindow() const { return pItemsWindow; }
   TransWindow* transWindow() const { return pTransWindow; }
 
