@@ -170,8 +170,9 @@ TEST_F(Sequences, RunOnePassFewerThanTheirLoopCount) {
 }
 
 TEST_F(Sequences, HaltAtAPauseAndKeepThatPlaceWhenStopped) {
-  gConfig->pEditingMode = true;
   define(1, {{0, kA}, {0, "pause"}, {900, kB}});
+  // Only for the announcements: opened with it, the scene would have gone to the editor.
+  gConfig->pEditingMode = true;
   std::vector<std::size_t> announced;
   Scope scope;
   scope.listen(bookScene().getTriggersManager().pSequencer.nextSequenceTask(),
