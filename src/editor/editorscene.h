@@ -45,6 +45,7 @@ class EditorScene final : public Scene {
   /// Null for none, or when no layer has it.
   SceneItem* getItemById(std::string_view itemId, std::string_view layerId = {}) const;
   /// The scene itself, as its actions know it.
+  // cppcheck-suppress returnTempReference
   SceneItem& sceneItem() { return pSceneItem; }
 
   EditorMarks& marks(const SceneItem& item) { return pMarks[&item]; }

@@ -59,7 +59,9 @@ void ItemsWindow::createItemRows(SceneItem& item, float indent) {
 void ItemsWindow::createItem(float y, float indent, Component& thing, SceneItem* item,
                              bool isFolder, const std::string& label) {
   Group& list = pScrollView->content();
-  Row& row = pItemButtons.emplace_back(Row{.thing = &thing, .item = item});
+  const std::size_t index = pItemButtons.size();
+  pItemButtons.push_back(Row{.thing = &thing, .item = item});
+  Row& row = pItemButtons.back();
   if (item) {
     pEditorScene.marks(*item).isLocked = false;
   } else if (auto* layer = dynamic_cast<SceneLayer*>(&thing)) {
@@ -96,8 +98,8 @@ void ItemsWindow::createItem(float y, float indent, Component& thing, SceneItem*
   visibleMark.setPosition(visible.position());
   visibleMark.visible = thing.pDisplayGroup.visible;
   row.visibleMark = &visibleMark;
-  visible.onTap(pScope, [this, &row] { onTapVisibilityButton(row); });
-  visibleMark.onTap(pScope, [this, &row] { onTapVisibilityButton(row); });
+  visible.onTap(pScope, [this, index] { onTapVisibilityButton(pItemButtons[index]); });
+  visibleMark.onTap(pScope, [this, index] { onTapVisibilityButton(pItemButtons[index]); });
 
   auto& lock = list.add<Image>(Path("resource/editor/lockbutton.png"), kToggleSize);
   lock.setPosition({kLockX, y});
@@ -105,8 +107,8 @@ void ItemsWindow::createItem(float y, float indent, Component& thing, SceneItem*
   lockedMark.setPosition(lock.position());
   lockedMark.visible = false;
   row.lockedMark = &lockedMark;
-  lock.onTap(pScope, [this, &row] { onTapLockButton(row); });
-  lockedMark.onTap(pScope, [this, &row] { onTapLockButton(row); });
+  lock.onTap(pScope, [this, index] { onTapLockButton(pItemButtons[index]); });
+  lockedMark.onTap(pScope, [this, index] { onTapLockButton(pItemButtons[index]); });
 
   auto& separator = list.add<Rectangle>(
       Rect{0, y + kRowHeight / 2 - 1, kRowWidth, y + kRowHeight / 2}, kSeparatorColor);
