@@ -12,6 +12,7 @@
 #include "core/designarea.h"
 #include "core/navigation.h"
 #include "editor/editorscene.h"
+#include "editor/lib/textfieldinputoverlay.h"
 #include "platform/display/stage.h"
 #include "scenes/activities.h"
 #include "scenes/buildinitems.h"
@@ -75,6 +76,7 @@ const SceneType kScenes[] = {
     {scenes::kMemoryChooseLevel, make<memorygame::ChooseLevelPopup>},
     {scenes::kFinishMemoryPopup, make<memorygame::FinishMemoryPopup>},
     {scenes::kEditor, make<EditorScene>},
+    {scenes::kTextFieldInputOverlay, make<TextFieldInputOverlay>},
 };
 
 /// The games that take a whole book scene, under their `type`.
@@ -163,6 +165,8 @@ const std::vector<Showcase> kShowcases = {
     {.name = scenes::kFinishMemoryPopup, .over = scenes::kMemoryGame},
     {.name = std::string(scenes::kEditor) + "#story", .instead = editScene("memory", "story1")},
     {.name = std::string(scenes::kEditor) + "#memory", .instead = editScene("memory", "memory")},
+    {scenes::kTextFieldInputOverlay, TextFieldInputParams{.title = "Transition name"},
+     std::string(scenes::kEditor) + "#story"},
     {.name = std::string(scenes::kEditor) + "#windows",
      .instead = editScene("memory", "story1", true)},
 };

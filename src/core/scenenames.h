@@ -39,6 +39,7 @@ inline constexpr char kLoading[] = "core.booksystem.scenes.loading";
 inline constexpr char kBookScene[] = "core.booksystem.scenes.bookscene";
 inline constexpr char kBrowser[] = "core.booksystem.scenes.browser";
 inline constexpr char kEditor[] = "core.booksystem.scenes.editorscene";
+inline constexpr char kTextFieldInputOverlay[] = "editor.lib.textfieldinputoverlay";
 
 }  // namespace scenes
 
