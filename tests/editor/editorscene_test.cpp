@@ -172,6 +172,25 @@ TEST_F(Editor, NumericFieldsTakeNonsenseWithoutHarm) {
   }
 }
 
+TEST_F(Editor, TextTypedBeforeATapOnAnotherItemLandsOnTheFirst) {
+  openScene({.items = dot("ball") + dot("box", R"(left="300" top="300")")});
+  Image& ballPicture = *images("dot.png").front();
+  Image& boxPicture = *images("dot.png").back();
+  const Vec2 ballAt = ballPicture.contentBounds().center();
+  const Vec2 boxAt = boxPicture.contentBounds().center();
+  select(ballPicture);
+  toolbar("transformationbutton");
+  TextField& x = *all<TextField>().front();
+  tap(x.pDisplayGroup.contentBounds().center());
+  pressKey(Key::End);
+  for (int i = 0; i < 4; ++i) pressKey(Key::Backspace);
+  type("700");
+  select(boxPicture);
+  EXPECT_THAT(ballPicture.contentBounds().center(), isNear(ballAt + Vec2{34, 0}));
+  EXPECT_THAT(boxPicture.contentBounds().center(), isNear(boxAt));
+  EXPECT_EQ(x.text(), "300");
+}
+
 TEST_F(Editor, EveryShippedBookSavedUntouchedIsTheSameTreeWithABackup) {
   for (const std::string& bookId : gFiles->list("books/")) {
     const Path shipped = "books/" + bookId + "/scenes.xml";
