@@ -2,13 +2,12 @@
 
 #include <CLI/CLI.hpp>
 #include <fmt/core.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <ctime>
-#include <fstream>
 
 #include "core/scenenames.h"
+#include "platform/desktop/machine.h"
 #include "platform/display/emitter.h"
 #include "platform/display/picture.h"
 #include "platform/display/shape.h"
@@ -41,11 +40,7 @@ std::string spread(std::vector<Milliseconds> times) {
   return fmt::format("{:6.2f} {:6.2f}", times[times.size() / 2], times[times.size() * 99 / 100]);
 }
 
-double residentMegabytes() {
-  double pages = 0;
-  std::ifstream("/proc/self/statm") >> pages >> pages;
-  return pages * ::sysconf(_SC_PAGESIZE) / (1 << 20);
-}
+double residentMegabytes() { return static_cast<double>(residentBytes()) / (1 << 20); }
 
 /// Runs frames as the window does; `advance` takes a step. Gives the columns of step time, draw
 /// time and share redrawn. Frames that are not redrawn do not count towards the draw time,

@@ -6,6 +6,7 @@
 
 #include "platform/audio/audio.h"
 #include "platform/desktop/desktop.h"
+#include "platform/desktop/machine.h"
 #include "platform/display/fonts.h"
 #include "platform/display/pictures.h"
 #include "platform/display/stage.h"
@@ -78,6 +79,22 @@ void Platform::step() {
   gPhysics->step();
   gClock->frames().emit();
   gStage->freeRemoved();
+  if (++pSteps % kStepsPerSecond == 0) returnUnusedMemory();
+}
+
+// What is kept for reuse lies in the gaps between what is still in use, and later pictures and
+// textures rarely fit those gaps exactly, so play that builds and clears boards would leave more
+// of them with every game. Once the program has grown by much, the system gets back the pages
+// that nothing uses.
+void Platform::returnUnusedMemory() {
+  constexpr std::size_t kGrowth = 8 << 20;
+  const std::size_t resident = residentBytes();
+  if (pResident && resident < pResident + kGrowth) {
+    pResident = std::min(pResident, resident);
+    return;
+  }
+  ::malloc_trim(0);
+  pResident = residentBytes();
 }
 
 void Platform::suspend() {

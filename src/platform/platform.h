@@ -48,6 +48,11 @@ class Platform {
  private:
   struct Services;
 
+  void returnUnusedMemory();
+
   std::unique_ptr<Services> pServices;
   bool pSuspended = false;
+  int pSteps = 0;
+  /// What the program held after memory was last given back, or less when it has shrunk since.
+  std::size_t pResident = 0;
 };

@@ -1,6 +1,7 @@
 #include "platform/desktop/machine.h"
 
 #include <fmt/core.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -54,6 +55,12 @@ DirectoryRoots userDirectories(const std::string& appName, std::string resources
   return {.resources = {std::move(resources)},
           .documents = xdgFolder("XDG_DATA_HOME", "/.local/share") + "/" + appName,
           .temporary = xdgFolder("XDG_CACHE_HOME", "/.cache") + "/" + appName};
+}
+
+std::size_t residentBytes() {
+  std::size_t pages = 0;
+  std::ifstream("/proc/self/statm") >> pages >> pages;
+  return pages * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
 }
 
 // The file has lines like XDG_PICTURES_DIR="$HOME/Bilder".

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "platform/system/device.h"
@@ -15,6 +16,9 @@ DirectoryRoots userDirectories(const std::string& appName, std::string resources
 
 /// Where the user keeps pictures, by the XDG convention. The folder need not exist.
 std::string picturesFolder();
+
+/// The memory that the program holds in the machine's memory now.
+std::size_t residentBytes();
 
 /// The device as the locale settings and the window describe it.
 DeviceInfo describeMachine(const Window& window);
