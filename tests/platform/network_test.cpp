@@ -119,6 +119,10 @@ TEST_F(Http, AFailedDownloadSaysSoAndLeavesTheFileAlone) {
        file,
        Failure::Connection},
       {{.url = good, .maxBytes = 8}, file, Failure::Connection},
+      {{.url = server.serve("/endless", {.body = "more ", .delivery = Delivery::Endless}),
+        .deadline = 300},
+       file,
+       Failure::Connection},
       {{server.url("/nothing")}, file, Failure::Status},
       {{server.serve("/part", {"new", 206})}, file, Failure::Status},
       {{good}, inTemporary("nowhere/banner.png"), Failure::Storage},
@@ -134,6 +138,25 @@ TEST_F(Http, AFailedDownloadSaysSoAndLeavesTheFileAlone) {
     EXPECT_EQ(gFiles->read(file), "old");
     EXPECT_THAT(gFiles->list(inTemporary("")), ElementsAre("banner.png"));
   }
+}
+
+TEST_F(Http, AnAnswerThatNeverEndsIsGivenUpWithoutHoldingUpAStep) {
+  const std::string url =
+      server.serve("/endless", {.body = std::string(64 << 10, 'x'), .delivery = Delivery::Endless});
+  std::optional<HttpReply> reply;
+  gNetwork->request({.url = url, .maxBytes = 4 << 20}, scope,
+                    [&](const HttpReply& got) { reply = got; });
+  std::chrono::duration<double, std::milli> longest{0};
+  ASSERT_TRUE(waitForNetwork(*this, [&] {
+    const auto began = std::chrono::steady_clock::now();
+    step();
+    longest = std::max<std::chrono::duration<double, std::milli>>(
+        longest, std::chrono::steady_clock::now() - began);
+    return reply.has_value();
+  }));
+  EXPECT_TRUE(reply->error);
+  EXPECT_EQ(reply->body, "");
+  EXPECT_LT(longest.count(), 250);
 }
 
 TEST_F(Http, AListenerMayCancelItsOwnTransferAndStartAnother) {

@@ -33,6 +33,14 @@ struct TestServer::State {
     response.status = answer.status;
     if (!answer.location.empty()) response.set_header("Location", answer.location);
     if (answer.delivery == Delivery::Whole) return response.set_content(answer.body, "text/plain");
+    if (answer.delivery == Delivery::Endless) {
+      return response.set_chunked_content_provider(
+          "text/plain", [this, answer](std::size_t, auto& sink) {
+            // A pause now and then lets the server stop while a client still listens.
+            std::this_thread::sleep_for(1ms);
+            return !stopping && sink.write(answer.body.data(), answer.body.size());
+          });
+    }
     response.set_content_provider(answer.body.size(), "text/plain",
                                   [this, answer](std::size_t, std::size_t, auto& sink) {
                                     return sendInHalves(answer, sink);
@@ -51,6 +59,7 @@ struct TestServer::State {
   std::map<std::string, Answer> answers;
   std::vector<Visit> visits;
   std::atomic<bool> released = false;
+  std::atomic<bool> stopping = false;
   httplib::Server server;
   int port = 0;
   std::thread thread;
@@ -73,6 +82,7 @@ TestServer::TestServer() : pState(std::make_unique<State>()) {
 }
 
 TestServer::~TestServer() {
+  pState->stopping = true;
   release();
   pState->server.stop();
   pState->thread.join();

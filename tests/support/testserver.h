@@ -17,6 +17,8 @@ class TestServer final {
     Held,
     /// Half of the body, and then the connection drops.
     Cut,
+    /// The body over and over, for as long as the client listens.
+    Endless,
   };
 
   struct Answer {

@@ -81,7 +81,10 @@ class Network::Transfer : public Job {
     pReply.status = status();
     pReply.error = std::move(error);
     curl_multi_remove_handle(pClient.multi, pEasy);
-    if (pReply.error) trace("Network error: {}", *pReply.error);
+    if (!pReply.error) return;
+    trace("Network error: {}", *pReply.error);
+    // Part of an answer is no answer, and may be large.
+    std::string().swap(pReply.body);
   }
 
   void watchForSilence() {
@@ -90,7 +93,12 @@ class Network::Transfer : public Job {
                                info<long>(CURLINFO_HEADER_SIZE) + std::ssize(pReply.body);
     if (std::exchange(pTraffic, traffic) != traffic) pLastHeard = RealClock::now();
     const std::chrono::duration<double, std::milli> silence = RealClock::now() - pLastHeard;
-    if (silence.count() > pRequest.timeout) finish("timed out");
+    const std::chrono::duration<double, std::milli> age = RealClock::now() - pStarted;
+    if (silence.count() > pRequest.timeout) {
+      finish("timed out");
+    } else if (pRequest.deadline && age.count() > *pRequest.deadline) {
+      finish("took too long");
+    }
   }
 
   /// Tells the listener what is new. The last report ends the job.
@@ -154,7 +162,8 @@ class Network::Transfer : public Job {
   CURL* pEasy = curl_easy_init();
   curl_slist* pHeaders = nullptr;
   curl_off_t pTraffic = 0;
-  RealClock::time_point pLastHeard = RealClock::now();
+  const RealClock::time_point pStarted = RealClock::now();
+  RealClock::time_point pLastHeard = pStarted;
 };
 
 class Network::Request final : public Transfer {
@@ -234,7 +243,12 @@ Network::~Network() = default;
 
 Network::Client& Network::client() {
   if (!pClient) pClient = std::make_unique<Client>();
+  ++pStarted;
   return *pClient;
+}
+
+bool Network::idle() const {
+  return std::ranges::none_of(pTransfers, [](const auto& transfer) { return transfer->live(); });
 }
 
 Ticket Network::request(HttpRequest request, Scope& scope, ReplyListener listener) {

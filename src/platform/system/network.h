@@ -20,6 +20,9 @@ struct HttpRequest {
   std::string body;
   /// The longest that the server may stay silent, in real time.
   Milliseconds timeout = 30'000;
+  /// The longest that the whole exchange may take, in real time, so that a server which trickles
+  /// out an answer that never ends is given up too. None lets it run as long as it keeps talking.
+  std::optional<Milliseconds> deadline;
   /// A longer answer is a failure, since all of it is held in memory.
   std::size_t maxBytes = 256 << 20;
 };
@@ -75,6 +78,10 @@ class Network final {
 
   void step();
 
+  /// How many transfers were ever started, and how many are still under way.
+  int started() const { return pStarted; }
+  bool idle() const;
+
  private:
   class Client;
   class Transfer;
@@ -86,6 +93,7 @@ class Network final {
   /// Made for the first transfer, so that a run without any pays nothing.
   std::unique_ptr<Client> pClient;
   std::vector<std::shared_ptr<Transfer>> pTransfers;
+  int pStarted = 0;
 };
 
 extern Network* gNetwork;

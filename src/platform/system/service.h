@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <utility>
 
 /// Owns a process-wide service, and points its global at it for as long as it lives.
@@ -19,5 +20,21 @@ class Service {
 
  private:
   T pValue;
+  T*& pGlobal;
+};
+
+/// Owns a service chosen as the app starts, such as one of the implementations of an interface.
+template <class T>
+class ServicePointer {
+ public:
+  ServicePointer(T*& global, std::unique_ptr<T> value) : pValue(std::move(value)), pGlobal(global) {
+    pGlobal = pValue.get();
+  }
+  ~ServicePointer() { pGlobal = nullptr; }
+  ServicePointer(const ServicePointer&) = delete;
+  ServicePointer& operator=(const ServicePointer&) = delete;
+
+ private:
+  std::unique_ptr<T> pValue;
   T*& pGlobal;
 };
