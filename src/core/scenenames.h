@@ -33,6 +33,12 @@ inline constexpr char kMemoryGame[] = "scenes.memorygame.memory";
 inline constexpr char kMemoryChooseLevel[] = "scenes.memorygame.chooselevelpopup";
 inline constexpr char kFinishMemoryPopup[] = "scenes.memorygame.finishmemorypopup";
 
+inline constexpr char kAdCard[] = "core.ads.adcard";
+inline constexpr char kCrossSellingBannerPopup[] = "core.libs.crossselling.singlebannerpopup";
+inline constexpr char kCrossSellingMoreApps[] = "core.libs.crossselling.moreappspopup";
+inline constexpr char kMarketingBannerPopup[] = "scenes.lib.singlebannerpopup";
+inline constexpr char kMarketingMoreApps[] = "scenes.lib.moreappspopup";
+
 /// Followed by a book scene's `type`, this names the scene that plays it.
 inline constexpr char kBookScenePrefix[] = "core.booksystem.scenes.";
 inline constexpr char kLoading[] = "core.booksystem.scenes.loading";

@@ -1,5 +1,7 @@
 #include "core/storelinks.h"
 
+#include "core/libs/crossselling/remotelist.h"
+
 std::string gAppBundleId;
 std::string gMarketingURL;
 std::optional<std::string> gAppLink;
@@ -13,6 +15,7 @@ std::string playStoreLink() {
 void setStoreLinks(const BuildSettings& settings) {
   gAppBundleId = settings.bundleId;
   gMarketingURL = settings.marketingUrl;
+  gCrossSellingURL = settings.crossSellingUrl;
   gAppLink = gDeveloperLink = gIOSAppId = std::nullopt;
 
   const std::string& platform = settings.platform;

@@ -19,6 +19,17 @@ struct BuildSettings {
   std::string iosDeveloperId;
   std::string developerName;
   std::string marketingUrl;
+  /// The maker's file host, ending in "/".
+  std::string crossSellingUrl;
+  std::string versionUrl;
+  /// The ad server, and its application keys for Android and iOS devices.
+  std::string adServer;
+  std::string androidAdKey;
+  std::string iosAdKey;
+  std::string analyticsUrl;
+  std::string analyticsTestingId;
+  /// Empty: hits go to the testing property.
+  std::string analyticsProductionId;
   std::string webSite;
   std::string supportAddress;
   /// Developers' devices, by id. The first starts in the town and traces; the second never edits.
