@@ -1,5 +1,6 @@
 #include "app.h"
 
+#include "core/ads/adsmanager.h"
 #include "core/booksystem/bookmanager.h"
 #include "core/booksystem/codeanimationsmanager.h"
 #include "core/booksystem/config.h"
@@ -7,6 +8,8 @@
 #include "core/booksystem/soundhandlers.h"
 #include "core/booksystem/soundmanager.h"
 #include "core/designarea.h"
+#include "core/libs/crossselling/moreapps.h"
+#include "core/libs/crossselling/remotelist.h"
 #include "core/navigation.h"
 #include "core/purchases/library.h"
 #include "core/storelinks.h"
@@ -19,9 +22,11 @@
 #include "platform/system/service.h"
 #include "platform/system/trace.h"
 #include "scenes/lib/devicenavigationbuttonsmanager.h"
+#include "scenes/lib/versionchecker.h"
 #include "scenes/puzzlegame/userdata/puzzlesdata.h"
 #include "scenes/shellstate.h"
 #include "screens.h"
+#include "util/analyticsmanager.h"
 #include "util/localize.h"
 #include "util/tablehelper.h"
 
@@ -37,6 +42,38 @@ constexpr std::pair<const char*, const char*> kPacks[] = {
     {"memory", "Memory Games"},
     {"dressup", "Dress up"},
     {"games", "Arcade Games"}};
+
+/// The scenes whose screen views are reported.
+const std::vector<std::string> kTrackedScenes = {
+    "mainmenu", "paint", "puzzle", "parentsarea", "bookscene", "bookactivities", "dressingroom"};
+
+/// A build without a store, or without ads, shows none; nor does one for Amazon, whose ads we do
+/// not serve.
+std::unique_ptr<AdService> makeAdService(const BuildSettings& settings) {
+  const std::string& platform = settings.platform;
+  if (settings.disableAds || (platform != "android" && platform != "apple"))
+    return std::make_unique<OemManager>();
+  const AdsSettings ads{
+      .crosspromotion =
+          CrossPromotionSettings{settings.crossSellingUrl + "moonbrook/moreapps/moreappspopup.xml",
+                                 platform, settings.bundleId},
+      .adnetwork = AdNetworkKeys{settings.androidAdKey, settings.iosAdKey}};
+  return std::make_unique<AdsManager>(ads, std::make_unique<HttpAdNetwork>(settings.adServer));
+}
+
+AnalyticsOptions analyticsOptions(const BuildSettings& settings) {
+  const auto given = [](const std::string& id) {
+    return id.empty() ? std::nullopt : std::optional(id);
+  };
+  return {.enabled = settings.analyticsEnabled,
+          .gaTestingId = given(settings.analyticsTestingId),
+          .gaProductionId = given(settings.analyticsProductionId),
+          .sceneTrackingEnabled = true,
+          .scenesToTrack = kTrackedScenes,
+          .playingLabel = [] {
+            return gBookManager->pId + "-" + gBookManager->getCurrentSceneName().value_or("");
+          }};
+}
 
 bool isThisDevice(const std::string& id) { return !id.empty() && id == gDevice->info.id; }
 
@@ -89,6 +126,9 @@ struct App::Services {
   Service<TableHelper> tableHelper{th};
   Service<Config> config{gConfig, settings};
   Service<Library> library{gLibrary};
+  ServicePointer<AdService> ads{gAdsManager, makeAdService(settings)};
+  Service<AnalyticsManager> analytics{gAnalytics, analyticsOptions(settings),
+                                      std::make_unique<HttpAnalyticsClient>(settings.analyticsUrl)};
   Service<UsersManager> users{gUsersManager};
   Service<ProgressManager> progress{gProgressManager};
   Service<Localize> localizer{_, gConfig->getTextLanguage()};
@@ -111,6 +151,8 @@ App::App(const BuildSettings& settings) : pServices(std::make_unique<Services>(s
   for (int i = 0; i < 2; ++i) gRandom->fraction();
   loadServices();
   setStoreLinks(settings);
+  gVersionURL = settings.versionUrl;
+  gMoreAppsXML.reset();
   resetShellState();
   gBackTo = {};
   defineScenes();

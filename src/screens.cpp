@@ -1,5 +1,6 @@
 #include "screens.h"
 
+#include "core/ads/adcard.h"
 #include "core/booksystem/bookmanager.h"
 #include "core/booksystem/config.h"
 #include "core/booksystem/scenes/bookscene.h"
@@ -10,7 +11,12 @@
 #include "core/booksystem/scenes/simplebuckets.h"
 #include "core/booksystem/usersmanager.h"
 #include "core/designarea.h"
+#include "core/libs/crossselling/moreappsbutton.h"
+#include "core/libs/crossselling/moreappspopup.h"
+#include "core/libs/crossselling/remotelist.h"
+#include "core/libs/crossselling/singlebannerpopup.h"
 #include "core/navigation.h"
+#include "core/storelinks.h"
 #include "editor/editorscene.h"
 #include "editor/lib/textfieldinputoverlay.h"
 #include "platform/display/stage.h"
@@ -32,6 +38,7 @@
 #include "scenes/memorygame/memory.h"
 #include "scenes/paintgame/paint.h"
 #include "scenes/parentsarea.h"
+#include "scenes/users/avatar.h"
 #include "scenes/users/chooseuserlevel.h"
 #include "scenes/users/createuser.h"
 #include "scenes/users/selectuser.h"
@@ -43,6 +50,11 @@ namespace {
 template <class T>
 std::unique_ptr<Scene> make() {
   return std::make_unique<T>();
+}
+
+template <MoreAppsKind kind>
+std::unique_ptr<Scene> makeMoreApps() {
+  return std::make_unique<MoreAppsPopup>(kind);
 }
 
 struct SceneType {
@@ -77,6 +89,11 @@ const SceneType kScenes[] = {
     {scenes::kFinishMemoryPopup, make<memorygame::FinishMemoryPopup>},
     {scenes::kEditor, make<EditorScene>},
     {scenes::kTextFieldInputOverlay, make<TextFieldInputOverlay>},
+    {scenes::kAdCard, make<AdCard>},
+    {scenes::kCrossSellingBannerPopup, make<SingleBannerPopup>},
+    {scenes::kMarketingBannerPopup, make<SingleBannerPopup>},
+    {scenes::kCrossSellingMoreApps, makeMoreApps<MoreAppsKind::Live>},
+    {scenes::kMarketingMoreApps, makeMoreApps<MoreAppsKind::Marketing>},
 };
 
 /// The games that take a whole book scene, under their `type`.
@@ -93,7 +110,7 @@ struct Showcase {
   SceneParams params;
   /// For an overlay: the screen that it opens over.
   std::string over;
-  /// For a scene: what to do before and after it is opened.
+  /// What to do before the scene or the overlay is opened, and after the scene is.
   Callback before;
   Callback after;
   /// For a scene that only opens another way: that way, in place of going to it.
@@ -105,6 +122,38 @@ void inventPlayers() {
   if (!gUsersManager->pData.empty()) return;
   for (int id = 1; id < kPhotoAvatar; ++id)
     gUsersManager->pData[id] = {id, fmt::format("user{}", id), id};
+}
+
+/// A banner, an ad and some app icons in the temporary directory, as if they had been fetched,
+/// and the maker's list of apps as if it had been read.
+const Path kSampleBanner = inTemporary("bannersample.jpg");
+constexpr const char* kSampleTitles[] = {"Pompom at the Farm", "Pompom's Garden",
+                                         "Counting with Pompom", "Pompom Plays Music",
+                                         "Pompom's Big Puzzle Box"};
+
+void copyToTemporary(const Path& from, const Path& to) {
+  if (const auto bytes = gFiles->read(from)) (void)gFiles->write(to, *bytes);
+}
+
+void fetchSampleBanner() {
+  copyToTemporary("resource/marketingpopups/samplebanner.jpg", kSampleBanner);
+}
+
+/// Nothing answers there, at once.
+void loseConnection() { gMarketingURL = "http://127.0.0.1:1/"; }
+
+void fetchSampleApps() {
+  std::string list = "<moreapps>";
+  for (int id = 1; id <= std::ssize(kSampleTitles); ++id) {
+    copyToTemporary(avatarDrawing(id), inTemporary(fmt::format("moreapp-{}.png", id)));
+    list += fmt::format(
+        "<app id=\"{0}\"><appbundleid>org.example.app{0}</appbundleid><title>"
+        "<translation lang=\"en\">{1}</translation></title>"
+        "<icon active=\"1\">http://127.0.0.1:1/{0}.png</icon></app>",
+        id, kSampleTitles[id - 1]);
+  }
+  gMoreAppsXML =
+      XmlParser::ParseXmlText(list + "</moreapps>")->child("moreapps")->shared_from_this();
 }
 
 void showGate() {
@@ -159,6 +208,20 @@ const std::vector<Showcase> kShowcases = {
     {.name = scenes::kCameraPopup, .over = scenes::kMainMenu},
     {scenes::kMainMenu},
     {scenes::kPaint},
+    {.name = scenes::kCrossSellingBannerPopup,
+     .params = SingleBannerParams{.id = "banner1", .image = kSampleBanner},
+     .over = scenes::kMainMenu,
+     .before = fetchSampleBanner},
+    {.name = scenes::kMarketingBannerPopup,
+     .params = SingleBannerParams{.image = kSampleBanner},
+     .over = scenes::kMainMenu,
+     .before = fetchSampleBanner},
+    {.name = scenes::kCrossSellingMoreApps, .over = scenes::kMainMenu, .before = fetchSampleApps},
+    {.name = scenes::kMarketingMoreApps, .over = scenes::kMainMenu, .before = loseConnection},
+    {.name = scenes::kAdCard,
+     .params = AdCardParams{.card = kSampleBanner},
+     .over = scenes::kMainMenu,
+     .before = fetchSampleBanner},
     {scenes::kChooseLanguage, LanguageParams{scenes::kTitle}, scenes::kTitle},
     {scenes::kMemoryGame},
     {.name = "scenes.memorygame.memory#cards", .after = closeOverlay},
@@ -174,8 +237,8 @@ const std::vector<Showcase> kShowcases = {
 void openShowcase(const Showcase& showcase) {
   const std::string scene = showcase.name.substr(0, showcase.name.find('#'));
   if (showcase.instead) return showcase.instead();
+  if (showcase.before) showcase.before();
   if (showcase.over.empty()) {
-    if (showcase.before) showcase.before();
     gScenes->gotoScene(scene, kAtOnce, showcase.params);
     if (showcase.after) showcase.after();
     return;

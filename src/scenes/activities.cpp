@@ -9,6 +9,7 @@
 #include "core/navigation.h"
 #include "scenes/shellstate.h"
 #include "scenes/slots.h"
+#include "util/analyticsmanager.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ void Activities::create(const SceneParams& params) {
   layer->onButton("homebutton", [] { gScenes->gotoScene(scenes::kMainMenu, kSceneFade); });
   for (int slot = 1; slot <= kSuperGameSlot && layer->getItemById(silhouetteId(slot)); ++slot)
     addSlot(*layer, slot);
+  if (gAnalytics) gAnalytics->logEvent("enter_book_menu", {{"bookId", pBookId}});
 }
 
 void Activities::addSlot(SceneLayer& layer, int slot) {

@@ -1,13 +1,16 @@
 #include "scenes/mainmenu.h"
 
+#include "core/ads/adservice.h"
 #include "core/booksystem/config.h"
 #include "core/booksystem/progressmanager.h"
 #include "core/booksystem/soundmanager.h"
 #include "core/buttons.h"
 #include "core/designarea.h"
+#include "core/libs/crossselling/moreappsbutton.h"
 #include "core/scenenames.h"
 #include "platform/input/input.h"
 #include "platform/input/touchtracker.h"
+#include "scenes/lib/devicenavigationbuttonsmanager.h"
 #include "scenes/lib/optionsmenu.h"
 #include "scenes/shellstate.h"
 #include "scenes/users/avatar.h"
@@ -36,6 +39,9 @@ void MainMenu::create(const SceneParams&) {
   SceneLayer* scenario = loadLayout(pDisplayGroup, kFolder + "scenario.xml");
   SceneLayer* front = loadLayout(pDisplayGroup, kFolder + "frontlayer.xml");
   if (!scenario || !front) return;
+  MoreAppsButton::create(front->pDisplayGroup, MoreAppsKind::Live, {}, [] {
+    if (gDeviceNavigationButtonsManager) gDeviceNavigationButtonsManager->onCloseMoreApps();
+  });
   pStreet.emplace(*scenario);
   pPompom.emplace(front->item<AnimationItem>("pompom"), pMotion);
   addControls(front->pDisplayGroup);
@@ -45,6 +51,7 @@ void MainMenu::create(const SceneParams&) {
 }
 
 void MainMenu::enter() {
+  if (gAdsManager) gAdsManager->show("interstitial", "mainmenu", {});
   if (!pStreet) return;
   // It starts towards the near end, and what the child sees is the bounce off it.
   if (pMotion.nearStart()) pScope.after(100, [this] { pMotion.pCurrentSpeed = kOpeningSpeed; });

@@ -1,5 +1,6 @@
 #include "core/booksystem/scenelayer.h"
 
+#include "core/booksystem/scenegames/gameevents.h"
 #include "core/booksystem/scenegames/gameitem.h"
 #include "core/booksystem/sceneitems/animationitem.h"
 #include "core/booksystem/sceneitems/buttonitem.h"
@@ -14,6 +15,7 @@
 #include "core/booksystem/triggersmanager.h"
 #include "core/designarea.h"
 #include "platform/display/stage.h"
+#include "util/analyticsmanager.h"
 #include "util/easing.h"
 #include "util/xmlparser.h"
 
@@ -76,6 +78,15 @@ Transformation place(Group& group, const XmlNode& xml) {
   return {group.x, group.y, group.xScale, group.yScale, group.rotation, group.alpha};
 }
 
+/// Every start of a game is counted, with its level.
+void reportStarts(Group& game) {
+  game.onEvent(game.scope(), game_events::kStart, [](const Event& event) {
+    const GameStart* start = event.as<GameStart>();
+    gAnalytics->logEvent("start_activity", {{"sceneName", start ? start->sceneName : ""},
+                                            {"level", std::to_string(start ? start->level : 1)}});
+  });
+}
+
 }  // namespace
 
 Group& SceneLayer::build(const XmlNode& layerXML, Path resourcesPath,
@@ -109,6 +120,7 @@ SceneItem* SceneLayer::parseItem(XmlNode& xml, SceneItem* parent) {
     }
   }
 
+  if (gAnalytics && dynamic_cast<GameItem*>(&item)) reportStarts(item.pDisplayGroup);
   item.pInitialTransformation = place(item.pDisplayGroup, xml);
   for (const XmlNode* transition : xml.listed("transitions", "transition")) {
     item.pTransitions[transition->attribute("id", "")] = createTransition(*transition);
