@@ -1,8 +1,11 @@
 #include "platform/system/network.h"
 
 #include <curl/curl.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <future>
 #include <utility>
 
@@ -90,7 +93,7 @@ class Network::Transfer : public Job {
   void watchForSilence() {
     if (pFinished) return;
     const curl_off_t traffic = info<curl_off_t>(CURLINFO_SIZE_UPLOAD_T) +
-                               info<long>(CURLINFO_HEADER_SIZE) + std::ssize(pReply.body);
+                               info<long>(CURLINFO_HEADER_SIZE) + curl_off_t(pReceived);
     if (std::exchange(pTraffic, traffic) != traffic) pLastHeard = RealClock::now();
     const std::chrono::duration<double, std::milli> silence = RealClock::now() - pLastHeard;
     const std::chrono::duration<double, std::milli> age = RealClock::now() - pStarted;
@@ -115,8 +118,16 @@ class Network::Transfer : public Job {
   }
   int status() const { return static_cast<int>(info<long>(CURLINFO_RESPONSE_CODE)); }
 
+  /// Takes in a piece of the body; false ends the transfer.
+  virtual bool keep(const char* bytes, std::size_t count) {
+    pReply.body.append(bytes, count);
+    return true;
+  }
+
   HttpReply pReply;
   bool pFinished = false;
+  /// The bytes of the body so far.
+  std::size_t pReceived = 0;
 
  private:
   void setUpConnection() {
@@ -152,8 +163,9 @@ class Network::Transfer : public Job {
 
   static std::size_t receive(char* bytes, std::size_t, std::size_t count, void* self) {
     auto& transfer = *static_cast<Transfer*>(self);
-    if (transfer.pReply.body.size() + count > transfer.pRequest.maxBytes) return 0;
-    transfer.pReply.body.append(bytes, count);
+    if (transfer.pReceived + count > transfer.pRequest.maxBytes) return 0;
+    if (!transfer.keep(bytes, count)) return 0;
+    transfer.pReceived += count;
     return count;
   }
 
@@ -181,6 +193,8 @@ class Network::Request final : public Transfer {
   ReplyListener pListener;
 };
 
+/// Writes the body as it comes into a draft beside the file, so that a large one is never held in
+/// memory, and gives the draft the file's name only when all of it has come with status 200.
 class Network::Download final : public Transfer {
  public:
   Download(Client& client, HttpRequest request, Path file, DownloadListener listener)
@@ -188,18 +202,27 @@ class Network::Download final : public Transfer {
         pFile(std::move(file)),
         pListener(std::move(listener)) {}
 
+  ~Download() override {
+    if (pWriting.valid()) pWriting.wait();
+    discardDraft();
+  }
+  Download(const Download&) = delete;
+  Download& operator=(const Download&) = delete;
+
   void report() override {
+    if (pCannotStore) return end(Failure::Storage);
     if (pFinished && !pReply.ok()) return end(pReply.error ? Failure::Connection : Failure::Status);
     reportProgress();
     if (!pFinished || !live()) return;
     if (!pWriting.valid()) {
+      if (pDraft < 0 && !openDraft()) return end(Failure::Storage);
       // Waiting for the disk would hold up the frame.
-      pWriting =
-          std::async(std::launch::async, [this] { return gFiles->write(pFile, pReply.body); });
+      pWriting = std::async(std::launch::async, commit, std::exchange(pDraft, -1),
+                            std::exchange(pDraftName, {}), *gFiles->locate(pFile));
     }
     if (busy()) return;
     const Outcome written = pWriting.get();
-    if (!written) trace("Cannot save {}", *written.error);
+    if (!written) trace("Cannot save {}: {}", pFile.name, *written.error);
     end(written ? std::nullopt : std::optional(Failure::Storage));
   }
 
@@ -212,15 +235,51 @@ class Network::Download final : public Transfer {
   using Phase = DownloadReport::Phase;
   using Failure = DownloadReport::Failure;
 
+  /// An error page is not kept.
+  bool keep(const char* bytes, std::size_t count) override {
+    if (status() != kHttpOk) return true;
+    if (pDraft < 0 && !openDraft()) return !(pCannotStore = true);
+    while (count > 0) {
+      const ssize_t written = ::write(pDraft, bytes, count);
+      if (written <= 0) return !(pCannotStore = true);
+      bytes += written;
+      count -= static_cast<std::size_t>(written);
+    }
+    return true;
+  }
+
+  bool openDraft() {
+    const auto place =
+        pFile.directory == Directory::Resource ? std::nullopt : gFiles->locate(pFile);
+    if (!place) return false;
+    std::string name = place->substr(0, place->rfind('/') + 1) + ".download-XXXXXX";
+    pDraft = ::mkostemp(name.data(), O_CLOEXEC);
+    if (pDraft >= 0) pDraftName = std::move(name);
+    return pDraft >= 0;
+  }
+
+  static Outcome commit(int draft, const std::string& name, const std::string& place) {
+    const bool synced = ::fsync(draft) == 0;
+    ::close(draft);
+    if (synced && ::rename(name.c_str(), place.c_str()) == 0) return {};
+    ::unlink(name.c_str());
+    return {"cannot write " + place};
+  }
+
   void reportProgress() {
-    const std::size_t received = pReply.body.size();
-    if (status() != kHttpOk || (received == 0 && !pFinished)) return;
+    if (status() != kHttpOk || (pReceived == 0 && !pFinished)) return;
     if (!std::exchange(pBegan, true)) tell(Phase::Began);
-    if (live() && std::exchange(pReported, received) != received) tell(Phase::Progress);
+    if (live() && std::exchange(pReported, pReceived) != pReceived) tell(Phase::Progress);
+  }
+
+  void discardDraft() {
+    if (pDraft >= 0) ::close(std::exchange(pDraft, -1));
+    if (!pDraftName.empty()) ::unlink(std::exchange(pDraftName, {}).c_str());
   }
 
   void end(std::optional<Failure> failure) {
     if (failure == Failure::Status) trace("Download refused with status {}", pReply.status);
+    discardDraft();
     cancel();
     tell(Phase::Ended, failure);
   }
@@ -228,13 +287,18 @@ class Network::Download final : public Transfer {
   void tell(Phase phase, std::optional<Failure> failure = {}) const {
     const auto length = info<curl_off_t>(CURLINFO_CONTENT_LENGTH_DOWNLOAD_T);
     if (!pListener) return;
-    pListener({phase, failure, status(), std::ssize(pReply.body), std::max<curl_off_t>(length, 0)});
+    const auto received = failure ? 0 : static_cast<std::int64_t>(pReceived);
+    pListener({phase, failure, status(), received, std::max<curl_off_t>(length, 0)});
   }
 
   const Path pFile;
   DownloadListener pListener;
   bool pBegan = false;
   std::size_t pReported = 0;
+  /// The draft's descriptor and name, until it is handed over to be committed.
+  int pDraft = -1;
+  std::string pDraftName;
+  bool pCannotStore = false;
   std::future<Outcome> pWriting;
 };
 

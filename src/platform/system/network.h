@@ -23,7 +23,7 @@ struct HttpRequest {
   /// The longest that the whole exchange may take, in real time, so that a server which trickles
   /// out an answer that never ends is given up too. None lets it run as long as it keeps talking.
   std::optional<Milliseconds> deadline;
-  /// A longer answer is a failure, since all of it is held in memory.
+  /// A longer answer is a failure. A request holds all of it in memory; a download holds none.
   std::size_t maxBytes = 256 << 20;
 };
 

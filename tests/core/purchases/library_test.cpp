@@ -85,15 +85,20 @@ TEST_F(Packs, AFailedDownloadIsReportedOnceAndChangesNoStatus) {
   TestServer server;
   gLibrary->add("missing", "Missing", server.url("/missing.zip"));
   gLibrary->add("offline", "Offline", TestServer::deadUrl());
+  gLibrary->add(
+      "cut", "Cut",
+      server.serve("/cut.zip", {.body = "archive", .delivery = TestServer::Delivery::Cut}));
   for (const auto& [id, message] : {std::pair{"unknown", "Item not found in library"},
                                     {"missing", "Server error 404"},
-                                    {"offline", "Cannot connect to server"}}) {
+                                    {"offline", "Cannot connect to server"},
+                                    {"cut", "Cannot connect to server"}}) {
     download(id);
     ASSERT_EQ(events.size(), 1u) << id;
     EXPECT_EQ(events[0].id, id);
     EXPECT_EQ(events[0].errorString, std::string("[Library Module] ") + message);
     EXPECT_NE(gLibrary->getItemStatus(id), Status::Downloaded);
   }
+  EXPECT_THAT(gFiles->list(inTemporary("")), IsEmpty()) << "no half archive is kept";
 
   gLibrary->add("blocked", "Blocked", server.serve("/blocked.zip", {"archive"}));
   ASSERT_TRUE(gFiles->makeFolder(inTemporary("blocked.zip")));
