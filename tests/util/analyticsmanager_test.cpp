@@ -4,6 +4,7 @@
 
 #include "core/ads/adservice.h"
 #include "core/booksystem/bookmanager.h"
+#include "core/libs/crossselling/moreappsbutton.h"
 #include "platform/system/network.h"
 #include "support/testonline.h"
 
@@ -142,6 +143,11 @@ TEST_F(Offline, TheDefaultBuildOpensNoConnectionAtAll) {
   start();
   open(scenes::kMainMenu);
   EXPECT_FALSE(image("moreappsframe"));
+  auto& layer = gScenes->scene()->pDisplayGroup.add<Group>();
+  MoreAppsButton* empty = MoreAppsButton::create(layer, MoreAppsKind::Marketing);
+  ASSERT_TRUE(empty) << "the marketing folder's button stands, empty";
+  EXPECT_FALSE(image("moreappsframe"));
+  empty->destroy();
   bool called = false;
   gAdsManager->show("interstitial", "startgame", [&] { called = true; });
   EXPECT_TRUE(called);

@@ -81,6 +81,37 @@ TEST_F(Ads, WithoutAReadyAdOrANetworkTheCallbackRunsAndNothingShows) {
   }
 }
 
+TEST_F(Ads, EachStoreGetsItsOwnServiceAndKey) {
+  const BuildSettings settings = thisBuild();
+  const struct {
+    const char* platform;
+    const char* device;
+    std::string adRequest;
+  } cases[] = {
+      {"android", "Android", "/ads/interstitial.xml?key=" + settings.androidAdKey},
+      {"apple", "iOS", "/ads/interstitial.xml?key=" + settings.iosAdKey},
+      {"amazon", "Android", ""},
+      {"amazonunderground", "Android", ""},
+  };
+  for (const auto& [platform, device, adRequest] : cases) {
+    SCOPED_TRACE(platform);
+    const auto before = static_cast<std::ptrdiff_t>(server.visits().size());
+    launchFor(platform, device);
+    settleNetwork();
+    const auto visits = server.visits();
+    std::vector<std::string> asked;
+    for (auto visit = visits.begin() + before; visit != visits.end(); ++visit)
+      asked.push_back(visit->target);
+    if (adRequest.empty()) {
+      EXPECT_THAT(asked, IsEmpty()) << "the no-op service asks for nothing";
+      EXPECT_TRUE(dynamic_cast<OemManager*>(gAdsManager));
+    } else {
+      EXPECT_THAT(
+          asked, testing::UnorderedElementsAre(adRequest, "/moonbrook/moreapps/moreappspopup.xml"));
+    }
+  }
+}
+
 /// Stands in for the network, to see the gate's decisions one by one.
 class StubNetwork final : public AdNetwork {
  public:
