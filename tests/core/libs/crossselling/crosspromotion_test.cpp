@@ -95,15 +95,20 @@ TEST_F(Banners, OnlyActiveBannersOfOtherAppsWithAPageInThisStoreTakePart) {
             "</banner><googleplayurl>market://x</googleplayurl></app>" +
             R"(<app id="nobundle"><banner active="1">)" + server.url("/banners/nobundle.jpg") +
             "</banner><googleplayurl>market://x</googleplayurl></app>" +
-            app("../../documents/users", {}) +
+            app("../../documents/users") + app("a\\b") + app("nul&#0;byte") + app("..") +
             app("local", {}, "org.example.other", "file:///etc/passwd") + app("good"));
   for (const std::string id : {"own", "inactive", "nobundle", "good"}) serveBanner(id);
   launchFor("android");
   settleNetwork();
   EXPECT_THAT(gFiles->list(inTemporary("")), ElementsAre("bannergood.jpg"));
-  EXPECT_EQ(visitsTo("/banners/own.jpg") + visitsTo("/banners/inactive.jpg") +
-                visitsTo("/banners/nobundle.jpg"),
-            0);
+  const auto visits = server.visits();
+  EXPECT_EQ(std::ranges::count_if(visits,
+                                  [](const auto& visit) {
+                                    return !visit.target.starts_with("/ads/") &&
+                                           visit.target != kList;
+                                  }),
+            1)
+      << "only the good banner is fetched";
 
   // None of them has a page in Apple's store.
   ASSERT_TRUE(gFiles->remove(inTemporary("bannergood.jpg")));
