@@ -122,7 +122,8 @@ TEST_F(Analytics, ScreenViewsAndGameStartsAreReportedFromTheScreens) {
   for (const json& hit : views) {
     if (hit["type"] == "screenview") screens.push_back(hit["screen"]);
   }
-  EXPECT_THAT(screens, ElementsAre(scenes::kMainMenu, scenes::kActivities));
+  // Hits travel side by side, and may arrive in any order.
+  EXPECT_THAT(screens, testing::UnorderedElementsAre(scenes::kMainMenu, scenes::kActivities));
 
   open("maths/gamescene1");
   tapPicture("level2");

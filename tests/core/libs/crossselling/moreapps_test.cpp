@@ -200,10 +200,13 @@ TEST_F(MoreApps, TheMarketingListPlacesAppsByTheirPlaceAndReportsTheirTaps) {
   settleNetwork();
   EXPECT_THAT(desktop.links, ElementsAre("https://example.org/fox"));
   const auto reported = marketingHits();
-  ASSERT_EQ(reported.size(), 2);
-  EXPECT_EQ(reported[0]["action"], "click_moreapps_popup");
-  EXPECT_EQ(reported[0]["label"], "fox");
-  EXPECT_EQ(reported[1]["label"], "hen");
+  // The two hits travel side by side, and may arrive in either order.
+  std::vector<std::string> labels;
+  for (const auto& hit : reported) {
+    EXPECT_EQ(hit["action"], "click_moreapps_popup");
+    labels.push_back(hit["label"]);
+  }
+  EXPECT_THAT(labels, testing::UnorderedElementsAre("fox", "hen"));
 
   closePopup();
   openPopup(scenes::kMarketingMoreApps);
