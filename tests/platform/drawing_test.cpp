@@ -105,6 +105,34 @@ TEST_F(Drawing, PicturesAreTintedFadedAndMirrored) {
   EXPECT_THAT(pixel({80, 50}), isNear(Color{0.25, 0.75, 0.125}));
 }
 
+TEST_F(Drawing, FiltersChangeTheTintedColoursAndSpareTransparency) {
+  Bitmap pixels = halves(Color{0.5, 0.5, 0.5}, kTransparent);
+  addPicture("patch.png", pixels);
+  gStage->background = {0, 0, 1};
+  auto& patch = gStage->add<Image>("patch.png", Vec2{100, 100}, Vec2{50, 50});
+  gStage->add<Image>("patch.png", Vec2{100, 100}, Vec2{150, 50});
+  struct Case {
+    Color tint;
+    Filter filter;
+    Color seen;
+  };
+  const Case cases[] = {
+      {kWhite, {.brightness = -0.25f}, {0.25, 0.25, 0.25}},
+      {kWhite, {.brightness = 1}, kWhite},
+      {{1, 0, 0}, {.brightness = 0.25f}, {0.75, 0.25, 0.25}},
+      {{1, 0, 0}, {.hue = 120}, {0, 0.5, 0}},
+      {{1, 0, 0}, {.hue = 360}, {0.5, 0, 0}},
+      {{1, 0, 0}, {.brightness = 0.5f, .hue = 240}, {0.5, 0.5, 1}},
+  };
+  for (const auto& [tint, filter, seen] : cases) {
+    patch.tint = tint;
+    patch.filter = filter;
+    EXPECT_THAT(pixel({20, 50}), isNear(seen)) << filter.brightness << " " << filter.hue;
+    EXPECT_THAT(pixel({80, 50}), isNear(Color{0, 0, 1})) << "the clear half stays clear";
+    EXPECT_THAT(pixel({120, 50}), isNear(Color{0.5, 0.5, 0.5})) << "another picture is not filtered";
+  }
+}
+
 TEST_F(Drawing, AMirroredShapeKeepsItsSizeAndItsStroke) {
   auto& box = gStage->add<Rectangle>(Rect{20, 20, 80, 80}, kRed);
   box.strokeWidth = 10;

@@ -27,6 +27,7 @@ void Image::setPicture(std::shared_ptr<Picture> picture, const Rect& part) {
 void Image::paint(Painter& painter) const {
   const auto at = PictureQuad::cornersOf(*box());
   painter.setBlend(blend);
+  painter.setFilter(filter);
   painter.drawPicture(pPicture, {{at[0] + corners.topLeft, at[1] + corners.topRight,
                                   at[2] + corners.bottomRight, at[3] + corners.bottomLeft},
                                  pPart,

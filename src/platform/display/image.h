@@ -6,6 +6,7 @@
 #include "platform/display/blend.h"
 #include "platform/display/color.h"
 #include "platform/display/displayobject.h"
+#include "platform/display/filter.h"
 
 /// A picture stretched to a size. One whose file is missing or broken keeps its size and takes
 /// input, but shows nothing.
@@ -28,6 +29,8 @@ class Image : public DisplayObject {
   float height;
   /// Multiplies the picture's colours.
   Color tint = kWhite;
+  /// Applied over the tint.
+  Filter filter;
   Blend blend = Blend::Normal;
   CornerOffsets corners;
 

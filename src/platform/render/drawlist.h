@@ -7,6 +7,7 @@
 
 #include "platform/display/blend.h"
 #include "platform/display/color.h"
+#include "platform/display/filter.h"
 #include "platform/display/geometry.h"
 
 class Picture;
@@ -37,6 +38,7 @@ struct Material {
   /// Null for plain colour.
   std::shared_ptr<Picture> picture;
   Blend blend = Blend::Normal;
+  Filter filter;
   std::vector<PlacedMask> masks;
   /// In pixels of the target.
   Rect clip;

@@ -35,6 +35,7 @@ class Painter {
   void addMask(std::shared_ptr<Picture> picture, const Transform& toPicture);
   void addClip(const Rect& rect);
   void setBlend(Blend blend) { pMaterial.blend = blend; }
+  void setFilter(const Filter& filter) { pMaterial.filter = filter; }
 
   /// Target pixels to one unit.
   float magnification() const { return pToTarget.magnification(); }

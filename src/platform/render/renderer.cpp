@@ -2,7 +2,11 @@
 
 #include <GLES2/gl2.h>
 
+#include <array>
+#include <cmath>
 #include <cstring>
+#include <numbers>
+#include <tuple>
 #include <stdexcept>
 #include <utility>
 
@@ -42,10 +46,17 @@ varying vec4 tint;
 uniform sampler2D mask[MASKS];
 varying vec2 maskUv[MASKS];
 #endif
+#if FILTERED
+uniform mat3 turnHue;
+uniform float brightness;
+#endif
 void main() {
   vec4 color = tint;
 #if TEXTURED
   color *= texture2D(picture, pictureUv);
+#endif
+#if FILTERED
+  color.rgb = clamp(turnHue * color.rgb + brightness * color.a, 0.0, color.a);
 #endif
 #if MASKS > 0
   for (int i = 0; i < MASKS; ++i) {
@@ -97,6 +108,20 @@ void useVertices(const std::vector<Vertex>& vertices) {
   glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), &first.color);
 }
 
+/// The matrix, by columns, that turns colours about the grey axis and keeps their lightness.
+std::array<float, 9> hueTurn(float degrees) {
+  const float angle = degrees * std::numbers::pi_v<float> / 180;
+  const float c = std::cos(angle);
+  const float s = std::sin(angle);
+  const float third = (1 - c) / 3;
+  const float root = std::sqrt(1.f / 3) * s;
+  const float same = c + third;
+  const float ahead = third - root;
+  const float behind = third + root;
+  // Each column is where one primary goes: red gains green, as the hue turns forwards.
+  return {same, behind, ahead, ahead, same, behind, behind, ahead, same};
+}
+
 /// Makes a texture and leaves it bound.
 GLuint makeTexture(int width, int height, const void* pixels) {
   GLuint name = 0;
@@ -112,9 +137,10 @@ GLuint makeTexture(int width, int height, const void* pixels) {
 }  // namespace
 
 struct Renderer::Program {
-  Program(bool textured, std::size_t masks) : name(glCreateProgram()) {
-    const std::string options =
-        fmt::format("#define TEXTURED {:d}\n#define MASKS {}\n", textured, masks);
+  Program(bool textured, std::size_t masks, bool filtered) : name(glCreateProgram()) {
+    const std::string options = fmt::format(
+        "#define TEXTURED {:d}\n#define MASKS {}\n#define FILTERED {:d}\n", textured, masks,
+        filtered);
     attachShader(name, GL_VERTEX_SHADER, options + std::string(kVertexShader));
     attachShader(name, GL_FRAGMENT_SHADER, options + std::string(kFragmentShader));
     glBindAttribLocation(name, kPosition, "position");
@@ -127,6 +153,8 @@ struct Renderer::Program {
 
     glUseProgram(name);
     toClipSpace = glGetUniformLocation(name, "toClipSpace");
+    turnHue = glGetUniformLocation(name, "turnHue");
+    brightness = glGetUniformLocation(name, "brightness");
     for (std::size_t i = 0; i < masks; ++i) {
       toMask.push_back(glGetUniformLocation(name, fmt::format("toMask[{}]", i).c_str()));
       glUniform1i(glGetUniformLocation(name, fmt::format("mask[{}]", i).c_str()), 1 + i);
@@ -136,6 +164,8 @@ struct Renderer::Program {
 
   GLuint name;
   GLint toClipSpace = -1;
+  GLint turnHue = -1;
+  GLint brightness = -1;
   std::vector<GLint> toMask;
 };
 
@@ -216,6 +246,11 @@ void Renderer::use(const Material& material, const Transform& toClipSpace) {
   const Program& program = programFor(material);
   glUseProgram(program.name);
   setUniform(program.toClipSpace, toClipSpace);
+  if (!material.filter.none()) {
+    const auto turn = hueTurn(material.filter.hue);
+    glUniformMatrix3fv(program.turnHue, 1, GL_FALSE, turn.data());
+    glUniform1f(program.brightness, material.filter.brightness);
+  }
   for (std::size_t i = 0; i < material.masks.size(); ++i) {
     bind(material.masks[i].picture, static_cast<int>(1 + i), false);
     setUniform(program.toMask[i], material.masks[i].fromTarget);
@@ -227,9 +262,10 @@ void Renderer::use(const Material& material, const Transform& toClipSpace) {
 }
 
 const Renderer::Program& Renderer::programFor(const Material& material) {
-  const std::pair kind{material.picture != nullptr, material.masks.size()};
+  const std::tuple kind{material.picture != nullptr, material.masks.size(),
+                        !material.filter.none()};
   auto& program = pPrograms[kind];
-  if (!program) program = std::make_unique<Program>(kind.first, kind.second);
+  if (!program) program = std::apply([](auto... options) { return std::make_unique<Program>(options...); }, kind);
   return *program;
 }
 

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <tuple>
 
 #include "platform/display/bitmap.h"
 #include "platform/render/drawlist.h"
@@ -47,7 +48,7 @@ class Renderer {
   unsigned pFramebufferTexture = 0;
   int pFramebufferWidth = 0;
   int pFramebufferHeight = 0;
-  /// By whether it is textured, and its number of masks.
-  std::map<std::pair<bool, std::size_t>, std::unique_ptr<Program>> pPrograms;
+  /// By whether it is textured, its number of masks, and whether it is filtered.
+  std::map<std::tuple<bool, std::size_t, bool>, std::unique_ptr<Program>> pPrograms;
   std::map<std::weak_ptr<Picture>, Texture, std::owner_less<>> pTextures;
 };
