@@ -23,6 +23,10 @@
 #include "scenes/activities.h"
 #include "scenes/buildinitems.h"
 #include "scenes/choosegamelevel.h"
+#include "scenes/dressupgame/choosescenario.h"
+#include "scenes/dressupgame/dressingroom.h"
+#include "scenes/dressupgame/makeuproom.h"
+#include "scenes/dressupgame/scenario.h"
 #include "scenes/gamecompleted.h"
 #include "scenes/gamepopup.h"
 #include "scenes/genericpopup.h"
@@ -94,6 +98,10 @@ const SceneType kScenes[] = {
     {scenes::kMarketingBannerPopup, make<SingleBannerPopup>},
     {scenes::kCrossSellingMoreApps, makeMoreApps<MoreAppsKind::Live>},
     {scenes::kMarketingMoreApps, makeMoreApps<MoreAppsKind::Marketing>},
+    {scenes::kDressingRoom, make<DressingRoom>},
+    {scenes::kMakeUpRoom, make<MakeUpRoom>},
+    {scenes::kChooseScenario, make<ChooseScenario>},
+    {scenes::kScenario, make<Scenario>},
 };
 
 /// The games that take a whole book scene, under their `type`.
@@ -184,6 +192,25 @@ Callback editScene(std::string bookId, std::string sceneId, bool windows = false
   };
 }
 
+/// The dress-up screens that open from the dressing room, as its menu and its model would open
+/// them.
+DressingRoom* dressingRoom() { return dynamic_cast<DressingRoom*>(gScenes->scene()); }
+
+void openMakeUp() {
+  if (DressingRoom* room = dressingRoom()) room->openMakeUpRoom();
+}
+
+void lendModel() {
+  if (DressingRoom* room = dressingRoom()) room->onNextButton();
+}
+
+void showScenario(int scenarioId) {
+  lendModel();
+  if (auto* chooser = dynamic_cast<ChooseScenario*>(gScenes->overlay())) {
+    chooser->chooseScenario(scenarioId);
+  }
+}
+
 /// The scenes of books are not listed: they are found in the books.
 const std::vector<Showcase> kShowcases = {
     {scenes::kActivities},
@@ -232,6 +259,12 @@ const std::vector<Showcase> kShowcases = {
      std::string(scenes::kEditor) + "#story"},
     {.name = std::string(scenes::kEditor) + "#windows",
      .instead = editScene("memory", "story1", true)},
+    {scenes::kDressingRoom},
+    {.name = "scenes.dressupgame.dressingroom#makeup", .after = openMakeUp},
+    {.name = "scenes.dressupgame.dressingroom#scenarios", .after = lendModel},
+    {.name = "scenes.dressupgame.dressingroom#scenario1", .after = [] { showScenario(1); }},
+    {.name = "scenes.dressupgame.dressingroom#scenario2", .after = [] { showScenario(2); }},
+    {.name = "scenes.dressupgame.dressingroom#scenario3", .after = [] { showScenario(3); }},
 };
 
 void openShowcase(const Showcase& showcase) {

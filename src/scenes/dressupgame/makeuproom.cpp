@@ -1,0 +1,193 @@
+#include "scenes/dressupgame/makeuproom.h"
+
+#include <algorithm>
+
+#include "core/booksystem/config.h"
+#include "core/booksystem/sceneitems/imageitem.h"
+#include "core/buttons.h"
+#include "platform/scene/scenemanager.h"
+#include "platform/input/touchtracker.h"
+#include "scenes/dressupgame/colours.h"
+#include "util/tablehelper.h"
+
+namespace {
+
+const Path kFolder = "resource/dressupgame/makeuproom/";
+
+const std::array<std::string, 6> kGroups{"hair", "eyes", "lips", "skin", "makeup", "powders"};
+
+// The knob runs between these heights of the layer. Its value is its height on a track that
+// reaches half a knob's travel beyond both ends, so that no end makes a colour black or white.
+constexpr float kKnobTop = 235;
+constexpr float kKnobBottom = 720;
+constexpr float kTrackBottom = kKnobBottom + 400.f / 2;
+constexpr float kTrackLength = kKnobBottom - kKnobTop + 400;
+constexpr float kNeutral = 0.5f;
+
+constexpr Vec2 kPaletteCenter{418, 480};
+constexpr Vec2 kDotSpacing{117, 105};
+constexpr Vec2 kDotSize{104, 104};
+constexpr Vec2 kDotFrontSize{69, 69};
+
+float valueAt(float y) { return (kTrackBottom - y) / kTrackLength; }
+float heightOf(float value) { return kTrackBottom - kTrackLength * value; }
+
+}  // namespace
+
+void MakeUpRoom::create(const SceneParams& params) {
+  const auto makeUp = params.as<MakeUpParams>();
+  useConfiguredLanguage();
+  pCallback = makeUp.callback;
+  SceneLayer* layer = loadLayout(pDisplayGroup, kFolder + "makeuproom.xml");
+  if (!layer) return trace("Error: Login XML file doesn't exist");
+  pLayer = layer;
+  layer->pId = "dressRoomScene";
+  layer->group("background").swallowInput();
+
+  pKnob = layer->group("sliderball");
+  trackTouches(pScope, *pKnob,
+               {.onPress = [this](const Touch& touch) { onTouchSlider(touch); },
+                .onMove = [this](const Touch& touch) { onTouchSlider(touch); },
+                .onRelease = [this](const Touch& touch) { onTouchSlider(touch); }});
+  layer->onButton("okbutton", [this] { onOkButton(); });
+
+  for (const std::string& group : kGroups) {
+    addButton(group);
+    pBrightness[group] = kNeutral;
+  }
+  collectPreviews();
+  selectCategory(0);
+  // A group that has no colour yet is shown as it is drawn.
+  for (const auto& [group, color] : makeUp.colorize) {
+    if (pPreviews.contains(group) && color) colorizeModel(group, color);
+  }
+}
+
+void MakeUpRoom::addButton(const std::string& group) {
+  SceneLayer& layer = *pLayer;
+  Group& normal = layer.group(group + "icon");
+  Group& selected = layer.group(group + "icon_sel");
+  auto& button = layer.pDisplayGroup.add<Group>();
+  button.contentAnchored = true;
+  button.setPosition(normal.position());
+  for (Group* icon : {&normal, &selected}) {
+    button.insert(*icon);
+    icon->setPosition({});
+  }
+  Button& entry = pButtons.emplace_back(Button{.group = group, .button = button});
+  if (auto* item = layer.getItemById<ImageItem>(group + "icon")) entry.normal = item->pMainImage;
+  if (auto* item = layer.getItemById<ImageItem>(group + "icon_sel")) {
+    entry.selected = item->pMainImage;
+  }
+  if (auto* preview = layer.getItemById(group)) {
+    if (const auto colors = preview->pItemXML->attribute("colors")) {
+      entry.hasColors = true;
+      for (const std::string& text : TableHelper::explode(",", *colors)) {
+        if (const auto color = toColor(text)) entry.colors.push_back(*color);
+      }
+    }
+  }
+  const std::size_t index = pButtons.size() - 1;
+  button.onTap(pScope, [this, index] { selectCategory(index); });
+}
+
+void MakeUpRoom::collectPreviews() {
+  for (const std::string& group : kGroups) {
+    Preview& preview = pPreviews[group];
+    const std::vector<std::string> ids =
+        group == "hair" ? std::vector<std::string>{"eyebrows", "hair"}
+                        : std::vector<std::string>{group};
+    for (const std::string& id : ids) {
+      auto* item = pLayer->getItemById<ImageItem>(id);
+      if (item && item->pMainImage) preview.pictures.push_back(item->pMainImage);
+    }
+  }
+}
+
+void MakeUpRoom::selectCategory(std::size_t index) {
+  for (Button& button : pButtons) {
+    if (button.normal) button.normal->visible = true;
+    if (button.selected) button.selected->visible = false;
+  }
+  Button& chosen = pButtons.at(index);
+  if (chosen.selected) {
+    chosen.selected->visible = true;
+    if (chosen.normal) chosen.normal->visible = false;
+  }
+  springFrom(pScope, *chosen.button, 0.5f, 700);
+  pSelected = chosen.group;
+  createColorDots(chosen.group, chosen);
+  placeSlider(pBrightness[pSelected]);
+}
+
+void MakeUpRoom::createColorDots(const std::string& group, const Button& button) {
+  // A group without a palette of its own leaves the one that is showing.
+  if (!button.hasColors || group.empty()) return;
+  pPalette.remove();
+  auto& palette = pLayer->pDisplayGroup.add<Group>();
+  palette.contentAnchored = true;
+  palette.setPosition(kPaletteCenter);
+  pPalette = palette;
+  for (std::size_t i = 0; i < button.colors.size(); ++i) {
+    const Color color = button.colors[i];
+    auto& dot = palette.add<Group>();
+    dot.setPosition({kDotSpacing.x * static_cast<float>(i % 2),
+                     kDotSpacing.y * static_cast<float>(i / 2)});
+    dot.add<Image>(kFolder + "colorbuttonbg.png", kDotSize);
+    dot.add<Image>(kFolder + "colorbuttonfront.png", kDotFrontSize).tint = color;
+    dot.onTap(pScope, [this, &dot, group, color] { onTapColorDot(dot, group, color); });
+  }
+}
+
+void MakeUpRoom::onTapColorDot(Group& dot, const std::string& group, Color color) {
+  colorizeModel(group, color);
+  springFrom(pScope, dot, 0.7f, 700);
+}
+
+void MakeUpRoom::colorizeModel(const std::string& group, std::optional<Color> color) {
+  const auto found = pPreviews.find(group);
+  if (found == pPreviews.end()) return;
+  Preview& preview = found->second;
+  const Color base = color.value_or(preview.color.value_or(kBlack));
+  for (const Handle<Image>& picture : preview.pictures) {
+    if (picture) picture->tint = base;
+  }
+  preview.originalColor = base;
+  changeBrightnessModel(group, pBrightness[pSelected] + kNeutral);
+}
+
+void MakeUpRoom::changeBrightnessModel(const std::string& group, float factor) {
+  const auto found = pPreviews.find(group);
+  if (found == pPreviews.end() || !found->second.originalColor) return;
+  Preview& preview = found->second;
+  preview.color = scaled(*preview.originalColor, factor);
+  for (const Handle<Image>& picture : preview.pictures) {
+    if (picture) picture->tint = *preview.color;
+  }
+}
+
+void MakeUpRoom::onTouchSlider(const Touch& touch) {
+  Group& knob = *pKnob;
+  const float finger = knob.parent()->contentToLocal(touch.position).y;
+  if (touch.phase == TouchPhase::Began) pGrip = finger - knob.y;
+  if (touch.phase != TouchPhase::Moved) return;
+  knob.y = std::clamp(finger - pGrip, kKnobTop, kKnobBottom);
+  const float value = valueAt(knob.y);
+  pBrightness[pSelected] = value;
+  changeBrightnessModel(pSelected, value + kNeutral);
+}
+
+void MakeUpRoom::placeSlider(float value) {
+  if (pKnob) pKnob->y = heightOf(value);
+}
+
+void MakeUpRoom::onOkButton() {
+  if (std::exchange(pClosing, true)) return;
+  // A group that was never coloured is left as the dressing room has it.
+  for (const std::string& group : kGroups) {
+    const auto& color = pPreviews[group].color;
+    if (color && pCallback) pCallback(group, *color);
+  }
+  Group& ok = pLayer->group("okbutton");
+  springFrom(pScope, ok, 0.7f, 700, 0, [] { gScenes->hideOverlay(fade(200)); });
+}
