@@ -1,0 +1,259 @@
+#include "core/booksystem/soundmanager.h"
+#include "core/designarea.h"
+#include "core/navigation.h"
+#include "platform/display/stage.h"
+#include "platform/system/files.h"
+#include "scenes/dressupgame/colours.h"
+#include "scenes/dressupgame/dressingroom.h"
+#include "scenes/shellstate.h"
+#include "support/testshell.h"
+
+namespace {
+
+/// Long enough for every fade of a worn item to end.
+constexpr Milliseconds kSettled = 1500;
+
+class DressUp : public ShellTest {
+ protected:
+  void openRoom(const std::string& screen = scenes::kDressingRoom) {
+    open(screen);
+    settle();
+    wait(kSettled);
+  }
+
+  /// Brings a category's icon into the list by dragging the list, and taps it.
+  void chooseCategory(const std::string& id) {
+    for (int drags = 0; drags < 8; ++drags) {
+      const Image* icon = image("dressingroom/icon" + id + ".png");
+      if (!icon) icon = image("dressingroom/icon" + id + "_sel.png");
+      ASSERT_TRUE(icon) << id;
+      const Vec2 at = icon->contentBounds().center();
+      const Rect list = listArea();
+      if (at.y > list.top + 40 && at.y < list.bottom - 40) return tap(at);
+      const float way = at.y > list.bottom - 40 ? -240 : 240;
+      drag({list.center().x, list.center().y - way / 2}, {list.center().x, list.center().y + way / 2});
+      wait(1500);
+    }
+    FAIL() << "the icon of " << id << " cannot be brought into view";
+  }
+
+  /// The category list, as the room's layout places it.
+  static Rect listArea() { return Rect::at(designOrigin() + Vec2{1128, 240}, {168, 476}); }
+
+  /// Taps the thumbnail in the item list that shows this picture.
+  void tapThumbnail(const std::string& file) {
+    for (Image* picture : images(file)) {
+      if (picture->contentBounds().width() < 200 && picture->contentBounds().center().x > designOrigin().x + 850) {
+        return tap(*picture);
+      }
+    }
+    FAIL() << "no thumbnail shows " << file;
+  }
+
+  /// The worn pictures of that file, which stand on the model rather than in the list.
+  std::vector<Image*> worn(const std::string& file) const {
+    std::vector<Image*> found;
+    for (Image* picture : images(file)) {
+      if (picture->contentBounds().center().x < designOrigin().x + 850) found.push_back(picture);
+    }
+    return found;
+  }
+
+  /// Where a picture lies in the drawing order, from the back; -1 when it is not shown.
+  int depthOf(const std::string& file) const {
+    const auto all = images("");
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      if (all[i]->fileName().find(file) != std::string::npos &&
+          all[i]->contentBounds().center().x < designOrigin().x + 850)
+        return static_cast<int>(i);
+    }
+    return -1;
+  }
+
+  void useOption(const std::string& button) {
+    tapPicture("optionsbutton");
+    wait(800);
+    tapPicture(button);
+    wait(400);
+  }
+};
+
+TEST_F(DressUp, RulesOfTheSlidersAndTheKnob) {
+  const Color red{1, 0, 0};
+  const Color blue{0, 0, 1};
+  const Color green{0, 1, 0};
+  struct Case {
+    std::vector<Color> colors;
+    float value;
+    Color expected;
+  };
+  const Case cases[] = {
+      {{red, blue}, 0, red},
+      {{red, blue}, 50, {0.5f, 0, 0.5f}},
+      {{red, blue}, 100, blue},
+      {{red, green, blue}, 50, green},
+      {{red, green, blue}, 75, {0, 0.5f, 0.5f}},
+      // With one colour there is no step to divide by.
+      {{green}, 0, green},
+      {{green}, 63, green},
+      {{}, 40, kWhite},
+  };
+  for (const auto& [colors, value, expected] : cases) {
+    EXPECT_THAT(colorAlong(colors, value), isNear(expected)) << colors.size() << " at " << value;
+  }
+  EXPECT_FLOAT_EQ(darkening(0, 1, 25), -0.25f);
+  EXPECT_FLOAT_EQ(darkening(0, 0.5f, 100), -0.5f);
+  EXPECT_THAT(scaled({0.5f, 0.5f, 0.5f}, 1.274f), isNear(Color{0.637f, 0.637f, 0.637f}, 0.001f));
+}
+
+TEST_F(DressUp, TheRoomOpensOnItsFirstCategoryWithHairAndABowOnAndSpeaks) {
+  openRoom();
+  EXPECT_EQ(played("introdressup"), 1);
+  EXPECT_TRUE(image("iconmodel_sel"));
+  EXPECT_EQ(worn("hair/bobfront").size(), 1);
+  EXPECT_EQ(worn("bows/reminder-ribbon").size(), 1);
+  EXPECT_THAT(worn("hair/bobfront").front()->tint, isNear(Color::hex(0x8A4B2A)));
+  // The back hair is behind the body, the front hair over it.
+  EXPECT_LT(depthOf("hair/bobback"), depthOf("model/body"));
+  EXPECT_GT(depthOf("hair/bobfront"), depthOf("model/body"));
+}
+
+TEST_F(DressUp, ChoosingTheWornItemTakesItOffAndQuickChoicesLeaveTheLast) {
+  openRoom();
+  chooseCategory("dresses");
+  tapThumbnail("dresses/dress");
+  wait(kSettled);
+  ASSERT_EQ(worn("dresses/dress").size(), 1);
+  EXPECT_EQ(played("magicspell"), 1);
+  EXPECT_EQ(played("dressupline"), 1) << "the model speaks a moment after";
+
+  tapThumbnail("dresses/dress");
+  wait(kSettled);
+  EXPECT_THAT(worn("dresses/dress"), IsEmpty());
+  tapThumbnail("dresses/dress");
+  wait(kSettled);
+  EXPECT_EQ(worn("dresses/dress").size(), 1) << "a third choice puts it on again";
+
+  tapThumbnail("dresses/kimono");
+  tapThumbnail("dresses/dress");
+  tapThumbnail("dresses/kimono");
+  wait(kSettled);
+  EXPECT_THAT(worn("dresses/dress"), IsEmpty());
+  EXPECT_EQ(worn("dresses/kimono").size(), 1);
+}
+
+TEST_F(DressUp, AHairstyleIsReplacedEvenByItselfAndAccessoriesLieInTheirOrder) {
+  openRoom();
+  chooseCategory("hair");
+  tapThumbnail("thumbnails/bob");
+  wait(kSettled);
+  EXPECT_EQ(worn("hair/bobfront").size(), 1) << "a hairstyle is never taken off";
+  tapThumbnail("thumbnails/tails");
+  wait(kSettled);
+  EXPECT_THAT(worn("hair/bobfront"), IsEmpty());
+  ASSERT_EQ(worn("hair/tailsfront").size(), 1);
+  EXPECT_THAT(worn("hair/tailsfront").front()->tint, isNear(Color::hex(0x8A4B2A)));
+
+  chooseCategory("glasses");
+  tapThumbnail("glasses/glasses");
+  chooseCategory("hats");
+  tapThumbnail("hats/crown");
+  chooseCategory("shoes");
+  tapThumbnail("shoes/ballet-shoes");
+  wait(kSettled);
+  EXPECT_LT(depthOf("hair/tailsfront"), depthOf("shoes/ballet-shoes"));
+  EXPECT_LT(depthOf("shoes/ballet-shoes"), depthOf("hats/crown"));
+  EXPECT_LT(depthOf("hats/crown"), depthOf("bows/reminder-ribbon"));
+  EXPECT_LT(depthOf("bows/reminder-ribbon"), depthOf("glasses/glasses"));
+}
+
+TEST_F(DressUp, ResetTakesOffAllButTheBowsAndAHairstyleAfterItTakesTheHairColour) {
+  openRoom();
+  chooseCategory("hats");
+  tapThumbnail("hats/womans-hat");
+  wait(kSettled);
+  useOption("resetbutton");
+  EXPECT_THAT(texts(), Contains("Are you sure you want to start again?"));
+  tapPicture("nobutton");
+  wait(kSettled);
+  EXPECT_EQ(worn("hats/womans-hat").size(), 1);
+
+  useOption("resetbutton");
+  tapPicture("yesbutton");
+  wait(kSettled);
+  EXPECT_THAT(worn("hats/womans-hat"), IsEmpty());
+  EXPECT_THAT(worn("hair/bob"), IsEmpty());
+  EXPECT_EQ(worn("bows/reminder-ribbon").size(), 1);
+
+  chooseCategory("hair");
+  tapThumbnail("thumbnails/tails");
+  wait(kSettled);
+  ASSERT_EQ(worn("hair/tailsback").size(), 1);
+  EXPECT_THAT(worn("hair/tailsback").front()->tint, isNear(Color::hex(0x8A4B2A)));
+}
+
+TEST_F(DressUp, SavingKeepsTheModelsRectangleAndSaysSoOnlyWhenItWorked) {
+  openRoom();
+  useOption("savebutton");
+  wait(500);
+  ASSERT_EQ(desktop.saved.size(), 1);
+  const float scale = gStage->pixelsPerUnit();
+  EXPECT_NEAR(desktop.saved[0].width, 540 * scale, 2);
+  EXPECT_NEAR(desktop.saved[0].height, 710 * scale, 2);
+  EXPECT_THAT(texts(), Contains("Your design has been saved in the photo gallery."));
+  EXPECT_EQ(played("savedressup"), 1);
+  EXPECT_EQ(gShareCounter, 1);
+  tapPicture("yesbutton");
+  wait(500);
+
+  desktop.outcome = FakeDesktop::Status::Failed;
+  useOption("savebutton");
+  wait(500);
+  EXPECT_THAT(texts(), Not(Contains("Your design has been saved in the photo gallery.")));
+  EXPECT_THAT(texts(), Contains("Your design could not be saved."));
+  EXPECT_EQ(played("savedressup"), 1);
+  EXPECT_EQ(gShareCounter, 1);
+}
+
+TEST_F(DressUp, OnAVeryWideScreenTheOptionsStayClearOfTheSideBars) {
+  options.device = {.pixelWidth = 2400, .pixelHeight = 1000};
+  launch();
+  openRoom();
+  const Rect visible = visibleArea();
+  for (const char* button : {"optionsbutton", "homebutton"}) {
+    const Rect box = image(button)->contentBounds();
+    EXPECT_LT(box.right, visible.right) << button;
+    EXPECT_GT(box.left, visible.left) << button;
+  }
+  useOption("resetbutton");
+  EXPECT_THAT(texts(), Contains("Are you sure you want to start again?"));
+}
+
+TEST_F(DressUp, LeavingSilencesTheModelsTimersAndLines) {
+  openRoom();
+  chooseCategory("dresses");
+  tapThumbnail("dresses/kimono");
+  // The line would come 800 ms after the choice, in the town.
+  wait(100);
+  tapPicture("homebutton");
+  const int lines = played("dressupline");
+  wait(12000);
+  EXPECT_EQ(gScenes->sceneName(), scenes::kMainMenu);
+  EXPECT_EQ(played("dressupline"), lines);
+  EXPECT_FALSE(find<DressingRoom>());
+}
+
+TEST_F(DressUp, TheModelBlinksAndATapMakesHerSmileAndSpeak) {
+  openRoom();
+  EXPECT_TRUE(image("model/eyesopen"));
+  EXPECT_TRUE(waitUntil([this] { return image("model/eyesshut") != nullptr; }, 6000));
+  EXPECT_TRUE(waitUntil([this] { return image("model/eyesopen") != nullptr; }, 1000));
+  const int lines = played("dressupline");
+  tapPicture("model/body");
+  EXPECT_TRUE(image("model/eyeslaugh"));
+  EXPECT_EQ(played("dressupline"), lines + 1);
+  wait(2000);
+  EXPECT_TRUE(image("model/eyesopen"));
+}
+
+}  // namespace
