@@ -1,0 +1,110 @@
+#include "core/booksystem/soundmanager.h"
+#include "core/designarea.h"
+#include "core/navigation.h"
+#include "platform/display/stage.h"
+#include "platform/system/files.h"
+#include "scenes/dressupgame/dressingroom.h"
+#include "support/testshell.h"
+
+namespace {
+
+class Backdrops : public ShellTest {
+ protected:
+  /// Opens the chooser over the dressing room, as its next button would, and notes where the
+  /// model stands there.
+  void openChooser() {
+    open("scenes.dressupgame.dressingroom#scenarios");
+    settle();
+    wait(1500);
+    ASSERT_EQ(gScenes->overlayName(), scenes::kChooseScenario);
+    home = body().contentBounds().center();
+  }
+
+  void chooseBackdrop(int number) {
+    tapPicture(fmt::format("scenariobutton{}", number));
+    wait(1500);
+    ASSERT_EQ(gScenes->sceneName(), scenes::kScenario);
+  }
+
+  void useOption(const std::string& button) {
+    tapPicture("optionsbutton");
+    wait(800);
+    tapPicture(button);
+    wait(1500);
+  }
+
+  Image& body() const { return *image("model/body"); }
+
+  Vec2 home;
+};
+
+TEST_F(Backdrops, EachBackdropShiftsTheModelAndThePreviousButtonBringsHerHomeDressed) {
+  const std::pair<int, Vec2> shifts[] = {{1, {-150, 20}}, {2, {-100, 50}}, {3, {-150, 30}}};
+  for (const auto& [number, shift] : shifts) {
+    openChooser();
+    chooseBackdrop(number);
+    EXPECT_TRUE(image(fmt::format("scenario{}.jpg", number)));
+    EXPECT_THAT(body().contentBounds().center(), isNear(home + shift, 0.5f)) << number;
+    EXPECT_TRUE(image("bows/reminder-ribbon"));
+
+    sounds.clear();
+    tapPicture("previousbutton");
+    wait(1500);
+    EXPECT_EQ(gScenes->sceneName(), scenes::kDressingRoom);
+    EXPECT_THAT(body().contentBounds().center(), isNear(home, 0.5f));
+    EXPECT_TRUE(image("bows/reminder-ribbon"));
+    EXPECT_TRUE(image("hair/bobfront"));
+    EXPECT_EQ(played("maintheme"), 1) << "the main theme starts again";
+    ASSERT_TRUE(lastHeard);
+    EXPECT_THAT(sounds, Not(Contains(HasSubstr("introdressup"))));
+  }
+}
+
+TEST_F(Backdrops, ThePreviousButtonOfTheChooserLeavesTheRoomAsItWas) {
+  openChooser();
+  tapPicture("previousbutton");
+  wait(1500);
+  EXPECT_FALSE(gScenes->overlay());
+  EXPECT_THAT(body().contentBounds().center(), isNear(home, 0.5f));
+}
+
+TEST_F(Backdrops, AJigsawIsMadeOfTheModelOnHerBackdrop) {
+  standInFor(scenes::kChooseLevelPopup);
+  openChooser();
+  chooseBackdrop(2);
+  useOption("puzzlebutton");
+  EXPECT_EQ(gScenes->overlayName(), scenes::kChooseLevelPopup);
+  EXPECT_EQ(openedWith.as<PuzzleLevelParams>().puzzleId, "custom");
+  const auto bytes = gFiles->read(inTemporary("custom.jpg"));
+  ASSERT_TRUE(bytes);
+  const Bitmap picture = Bitmap::decode(*bytes);
+  const float scale = gStage->pixelsPerUnit();
+  EXPECT_NEAR(picture.width, 960 * scale, 2);
+  EXPECT_NEAR(picture.height, 679 * scale, 2);
+  // The picture lies 50 units below the middle, so its bottom row is the sand under her feet.
+  const Bitmap shot = screenshot();
+  const int bottom = picture.height - 2;
+  const float shotY = (gStage->center().y + 50 + 679 / 2.f - 2 / scale) * scale;
+  EXPECT_THAT(picture.at(picture.width / 2 + 300, bottom),
+              isNear(shot.at(static_cast<int>((gStage->center().x + 300 / scale) * scale),
+                             static_cast<int>(shotY)),
+                     0.08f));
+}
+
+TEST_F(Backdrops, LeavingTheScenarioAnyOtherWayLeavesNoRoomWithoutItsModel) {
+  openChooser();
+  chooseBackdrop(1);
+  useOption("homebutton");
+  EXPECT_EQ(gScenes->sceneName(), scenes::kMainMenu);
+  EXPECT_FALSE(find<DressingRoom>());
+  EXPECT_FALSE(image("model/body"));
+
+  openChooser();
+  chooseBackdrop(3);
+  suspendAndResume();
+  wait(1500);
+  EXPECT_EQ(gScenes->sceneName(), scenes::kMainMenu);
+  EXPECT_FALSE(find<DressingRoom>());
+}
+
+}  // namespace
