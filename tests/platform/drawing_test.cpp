@@ -129,7 +129,8 @@ TEST_F(Drawing, FiltersChangeTheTintedColoursAndSpareTransparency) {
     patch.filter = filter;
     EXPECT_THAT(pixel({20, 50}), isNear(seen)) << filter.brightness << " " << filter.hue;
     EXPECT_THAT(pixel({80, 50}), isNear(Color{0, 0, 1})) << "the clear half stays clear";
-    EXPECT_THAT(pixel({120, 50}), isNear(Color{0.5, 0.5, 0.5})) << "another picture is not filtered";
+    EXPECT_THAT(pixel({120, 50}), isNear(Color{0.5, 0.5, 0.5}))
+        << "another picture is not filtered";
   }
 }
 

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
-#include <tuple>
 #include <stdexcept>
+#include <tuple>
 #include <utility>
 
 #include "platform/display/picture.h"
@@ -138,9 +138,9 @@ GLuint makeTexture(int width, int height, const void* pixels) {
 
 struct Renderer::Program {
   Program(bool textured, std::size_t masks, bool filtered) : name(glCreateProgram()) {
-    const std::string options = fmt::format(
-        "#define TEXTURED {:d}\n#define MASKS {}\n#define FILTERED {:d}\n", textured, masks,
-        filtered);
+    const std::string options =
+        fmt::format("#define TEXTURED {:d}\n#define MASKS {}\n#define FILTERED {:d}\n", textured,
+                    masks, filtered);
     attachShader(name, GL_VERTEX_SHADER, options + std::string(kVertexShader));
     attachShader(name, GL_FRAGMENT_SHADER, options + std::string(kFragmentShader));
     glBindAttribLocation(name, kPosition, "position");
@@ -265,7 +265,9 @@ const Renderer::Program& Renderer::programFor(const Material& material) {
   const std::tuple kind{material.picture != nullptr, material.masks.size(),
                         !material.filter.none()};
   auto& program = pPrograms[kind];
-  if (!program) program = std::apply([](auto... options) { return std::make_unique<Program>(options...); }, kind);
+  if (!program)
+    program =
+        std::apply([](auto... options) { return std::make_unique<Program>(options...); }, kind);
   return *program;
 }
 

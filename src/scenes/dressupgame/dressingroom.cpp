@@ -53,10 +53,12 @@ const std::vector<std::string> kHairLayers{"haircomplementback", "hairback", "ha
 /// The hair layers that lie behind the body.
 const std::vector<std::string> kBackHair{"haircomplementback", "hairback"};
 /// Bottom to top, above the hair and any other category.
-const std::vector<std::string> kLayering{"shoes",    "dresses", "necklaces", "handbags",
-                                         "hats",     "bows",    "glasses"};
+const std::vector<std::string> kLayering{"shoes", "dresses", "necklaces", "handbags",
+                                         "hats",  "bows",    "glasses"};
 
-bool isHair(const std::string& category) { return std::ranges::find(kHairLayers, category) != kHairLayers.end(); }
+bool isHair(const std::string& category) {
+  return std::ranges::find(kHairLayers, category) != kHairLayers.end();
+}
 
 std::vector<std::string> splitIds(const std::optional<std::string>& text) {
   std::vector<std::string> ids;
@@ -78,8 +80,9 @@ std::vector<Color> colorsOf(const std::optional<std::string>& text) {
 ScrollViewOptions listOptions(const XmlNode* xml) {
   const XmlNode none = *XmlNode::newNode("none");
   const XmlNode& list = xml ? *xml : none;
-  return {.area = Rect::at(list.position(), {list.number("width", 100), list.number("height", 200)}),
-          .paddingAfter = kListRoomBelow};
+  return {
+      .area = Rect::at(list.position(), {list.number("width", 100), list.number("height", 200)}),
+      .paddingAfter = kListRoomBelow};
 }
 
 /// A picture named by an element's text and sized by its `width` and `height`.
@@ -170,10 +173,10 @@ void DressingRoom::buildModel(XmlNode& modelXML) {
   for (const XmlNode* sound : modelXML.listed("sounds", "sound")) {
     if (const auto& file = sound->value()) model.sounds.push_back(*file);
   }
-  for (const XmlNode* start : modelXML.child("initialstate")
-                                  ? modelXML.child("initialstate")->listed("colorizegroups",
-                                                                           "colorizegroup")
-                                  : std::vector<XmlNode*>{}) {
+  for (const XmlNode* start :
+       modelXML.child("initialstate")
+           ? modelXML.child("initialstate")->listed("colorizegroups", "colorizegroup")
+           : std::vector<XmlNode*>{}) {
     const std::string id = start->attribute("id", "");
     if (model.colorizeGroups.contains(id)) colorizeModel(id, hex2rgb(start->attribute("color")));
   }
@@ -277,8 +280,10 @@ void DressingRoom::createCategory(Category& category, const XmlNode& gameXML) {
   list.pDisplayGroup.visible = false;
   category.list = list;
   category.listWidth = options.area.width();
-  if (category.id == "model") addSliders(category, list.content());
-  else if (category.id != "makeup") addThumbnails(category, list.content());
+  if (category.id == "model")
+    addSliders(category, list.content());
+  else if (category.id != "makeup")
+    addThumbnails(category, list.content());
   correctZIndex();
 }
 
@@ -347,11 +352,11 @@ void DressingRoom::openMakeUpRoom() {
   if (!pModel) return;
   GroupColors colors;
   for (const auto& [name, group] : pModel->colorizeGroups) colors[name] = group.color;
-  gScenes->showOverlay(scenes::kMakeUpRoom, fade(200),
-                       MakeUpParams{.colorize = colors,
-                                    .callback = [this](const std::string& group, Color color) {
-                                      colorizeModel(group, color);
-                                    }});
+  gScenes->showOverlay(
+      scenes::kMakeUpRoom, fade(200),
+      MakeUpParams{.colorize = colors, .callback = [this](const std::string& group, Color color) {
+                     colorizeModel(group, color);
+                   }});
 }
 
 // Wearing.
@@ -477,8 +482,10 @@ Group& DressingRoom::createSpecialSlider(const XmlNode& xml, Group& parent) {
   const auto handler = [pictures, type, low, high, colors](float value) {
     for (const Handle<Image>& picture : pictures) {
       if (!picture) continue;
-      if (type == "brightness") picture->filter.brightness = darkening(low, high, value);
-      else if (type == "customcolors") picture->tint = colorAlong(colors, value);
+      if (type == "brightness")
+        picture->filter.brightness = darkening(low, high, value);
+      else if (type == "customcolors")
+        picture->tint = colorAlong(colors, value);
     }
   };
   const float start = std::clamp(xml.number("default", 0), 0.f, Slider::kMost);
@@ -486,12 +493,12 @@ Group& DressingRoom::createSpecialSlider(const XmlNode& xml, Group& parent) {
 
   auto& group = parent.add<Group>();
   if (const XmlNode* icon = xml.child("icon")) addIcon(group, *icon);
-  auto& slider = group.attach<Slider>(SliderOptions{
-      .center = {xml.number("left", 200), xml.number("top", 0)},
-      .length = xml.number("height", 200),
-      .thickness = 56,
-      .orientation = Orientation::Vertical,
-      .value = start});
+  auto& slider =
+      group.attach<Slider>(SliderOptions{.center = {xml.number("left", 200), xml.number("top", 0)},
+                                         .length = xml.number("height", 200),
+                                         .thickness = 56,
+                                         .orientation = Orientation::Vertical,
+                                         .value = start});
   pScope.listen(slider.changes(), handler);
   return group;
 }
@@ -515,9 +522,10 @@ void DressingRoom::onResetButton() {
   gScenes->showOverlay(
       scenes::kGenericPopup, kAtOnce,
       GenericPopupParams{.message = _->t("Are you sure you want to start again?"),
-                         .callback = [this](bool yes) {
-                           if (yes) resetModel();
-                         },
+                         .callback =
+                             [this](bool yes) {
+                               if (yes) resetModel();
+                             },
                          .audioHandler = loadSound(SoundManager::speechFile("startagain.mp3")),
                          .okbuttontext = _->t("Yes"),
                          .cancelbuttontext = _->t("No")});
@@ -538,19 +546,20 @@ void DressingRoom::resetModel() {
 void DressingRoom::onSaveButton() {
   if (pSave.active() || !pModel) return;
   // Only a picture that is really kept is announced as saved.
-  pSave = gDesktop->saveToPhotoLibrary(captureScenario(), pScope, [this](const DesktopReply& reply) {
-    if (reply.status == DesktopReply::Status::Cancelled) return;
-    const bool saved = reply.done();
-    gScenes->showOverlay(
-        scenes::kGenericPopup, kAtOnce,
-        GenericPopupParams{
-            .message = _->t(saved ? "Your design has been saved in the photo gallery."
-                                  : "Your design could not be saved."),
-            .audioHandler = saved ? loadSound(SoundManager::speechFile("savedressup.mp3"))
-                                  : SoundHandle(),
-            .okbuttontext = _->t("Ok")});
-    if (saved) ++gShareCounter;
-  });
+  pSave =
+      gDesktop->saveToPhotoLibrary(captureScenario(), pScope, [this](const DesktopReply& reply) {
+        if (reply.status == DesktopReply::Status::Cancelled) return;
+        const bool saved = reply.done();
+        gScenes->showOverlay(
+            scenes::kGenericPopup, kAtOnce,
+            GenericPopupParams{
+                .message = _->t(saved ? "Your design has been saved in the photo gallery."
+                                      : "Your design could not be saved."),
+                .audioHandler =
+                    saved ? loadSound(SoundManager::speechFile("savedressup.mp3")) : SoundHandle(),
+                .okbuttontext = _->t("Ok")});
+        if (saved) ++gShareCounter;
+      });
 }
 
 Bitmap DressingRoom::captureScenario(const std::optional<std::string>& fileName) {
@@ -581,7 +590,8 @@ void DressingRoom::onShareButton2() {
     return fmt::format("<a href=\"{}\">{}</a>", url, text);
   };
   const std::string body = fmt::format(
-      "{} {} {} {}<br/>{} {} {} {}", _->t("Do you like my design? I have done it with the Application"),
+      "{} {} {} {}<br/>{} {} {} {}",
+      _->t("Do you like my design? I have done it with the Application"),
       link(gAppLink.value_or(site), title), _->t("from"), link(site, settings.developerName),
       _->t("You will find more applications of Moonbrook"),
       link(gDeveloperLink.value_or(site), _->t("here")), _->t("or on our webpage"),

@@ -5,8 +5,8 @@
 #include "core/booksystem/config.h"
 #include "core/booksystem/sceneitems/imageitem.h"
 #include "core/buttons.h"
-#include "platform/scene/scenemanager.h"
 #include "platform/input/touchtracker.h"
+#include "platform/scene/scenemanager.h"
 #include "scenes/dressupgame/colours.h"
 #include "util/tablehelper.h"
 
@@ -94,9 +94,9 @@ void MakeUpRoom::addButton(const std::string& group) {
 void MakeUpRoom::collectPreviews() {
   for (const std::string& group : kGroups) {
     Preview& preview = pPreviews[group];
-    const std::vector<std::string> ids =
-        group == "hair" ? std::vector<std::string>{"eyebrows", "hair"}
-                        : std::vector<std::string>{group};
+    const std::vector<std::string> ids = group == "hair"
+                                             ? std::vector<std::string>{"eyebrows", "hair"}
+                                             : std::vector<std::string>{group};
     for (const std::string& id : ids) {
       auto* item = pLayer->getItemById<ImageItem>(id);
       if (item && item->pMainImage) preview.pictures.push_back(item->pMainImage);
@@ -131,8 +131,8 @@ void MakeUpRoom::createColorDots(const std::string& group, const Button& button)
   for (std::size_t i = 0; i < button.colors.size(); ++i) {
     const Color color = button.colors[i];
     auto& dot = palette.add<Group>();
-    dot.setPosition({kDotSpacing.x * static_cast<float>(i % 2),
-                     kDotSpacing.y * static_cast<float>(i / 2)});
+    dot.setPosition(
+        {kDotSpacing.x * static_cast<float>(i % 2), kDotSpacing.y * static_cast<float>(i / 2)});
     dot.add<Image>(kFolder + "colorbuttonbg.png", kDotSize);
     dot.add<Image>(kFolder + "colorbuttonfront.png", kDotFrontSize).tint = color;
     dot.onTap(pScope, [this, &dot, group, color] { onTapColorDot(dot, group, color); });

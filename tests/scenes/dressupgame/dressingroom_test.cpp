@@ -1,10 +1,11 @@
+#include "scenes/dressupgame/dressingroom.h"
+
 #include "core/booksystem/soundmanager.h"
 #include "core/designarea.h"
 #include "core/navigation.h"
 #include "platform/display/stage.h"
 #include "platform/system/files.h"
 #include "scenes/dressupgame/colours.h"
-#include "scenes/dressupgame/dressingroom.h"
 #include "scenes/shellstate.h"
 #include "support/testshell.h"
 
@@ -31,7 +32,8 @@ class DressUp : public ShellTest {
       const Rect list = listArea();
       if (at.y > list.top + 40 && at.y < list.bottom - 40) return tap(at);
       const float way = at.y > list.bottom - 40 ? -240 : 240;
-      drag({list.center().x, list.center().y - way / 2}, {list.center().x, list.center().y + way / 2});
+      drag({list.center().x, list.center().y - way / 2},
+           {list.center().x, list.center().y + way / 2});
       wait(1500);
     }
     FAIL() << "the icon of " << id << " cannot be brought into view";
@@ -43,7 +45,8 @@ class DressUp : public ShellTest {
   /// Taps the thumbnail in the item list that shows this picture.
   void tapThumbnail(const std::string& file) {
     for (Image* picture : images(file)) {
-      if (picture->contentBounds().width() < 200 && picture->contentBounds().center().x > designOrigin().x + 850) {
+      if (picture->contentBounds().width() < 200 &&
+          picture->contentBounds().center().x > designOrigin().x + 850) {
         return tap(*picture);
       }
     }
