@@ -84,6 +84,8 @@ void Scenario::create(const SceneParams& params) {
 
 void Scenario::enter() {
   gAudio->play(loadSound(kFolder + "wren/sound/wren3.mp3"));
+  if (!gSoundManager->getHandlerById("scenario"))
+    gSoundManager->preload("scenario", kFolder + "scenario/scenario.mp3");
   gSoundManager->setMusicVolume(kScenarioMusicVolume);
   playMainMusic("scenario");
 }

@@ -44,6 +44,7 @@ TEST_F(Backdrops, EachBackdropShiftsTheModelAndThePreviousButtonBringsHerHomeDre
     openChooser();
     chooseBackdrop(number);
     EXPECT_TRUE(image(fmt::format("scenario{}.jpg", number)));
+    EXPECT_GE(played("scenario/scenario.mp3"), 1) << "the backdrops have a tune of their own";
     EXPECT_THAT(body().contentBounds().center(), isNear(home + shift, 0.5f)) << number;
     EXPECT_TRUE(image("bows/reminder-ribbon"));
 
