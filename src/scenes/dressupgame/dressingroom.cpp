@@ -496,9 +496,10 @@ Group& DressingRoom::createSpecialSlider(const XmlNode& xml, Group& parent) {
   auto& slider =
       group.attach<Slider>(SliderOptions{.center = {xml.number("left", 200), xml.number("top", 0)},
                                          .length = xml.number("height", 200),
-                                         .thickness = 56,
+                                         .thickness = 84,
                                          .orientation = Orientation::Vertical,
-                                         .value = start});
+                                         .value = start,
+      .sheet = kRoomFolder + "slider.png"});
   pScope.listen(slider.changes(), handler);
   return group;
 }
