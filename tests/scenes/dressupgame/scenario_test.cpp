@@ -92,6 +92,19 @@ TEST_F(Backdrops, AJigsawIsMadeOfTheModelOnHerBackdrop) {
                      0.08f));
 }
 
+TEST_F(Backdrops, OnAVeryWideScreenTheButtonsStayClearOfTheSideBars) {
+  options.device = {.pixelWidth = 2400, .pixelHeight = 1000};
+  launch();
+  openChooser();
+  chooseBackdrop(1);
+  const Rect visible = visibleArea();
+  for (const char* button : {"optionsbutton", "previousbutton"}) {
+    const Rect box = image(button)->contentBounds();
+    EXPECT_LT(box.right, visible.right) << button;
+    EXPECT_GT(box.left, visible.left) << button;
+  }
+}
+
 TEST_F(Backdrops, LeavingTheScenarioAnyOtherWayLeavesNoRoomWithoutItsModel) {
   openChooser();
   chooseBackdrop(1);
