@@ -499,7 +499,7 @@ Group& DressingRoom::createSpecialSlider(const XmlNode& xml, Group& parent) {
                                          .thickness = 84,
                                          .orientation = Orientation::Vertical,
                                          .value = start,
-      .sheet = kRoomFolder + "slider.png"});
+                                         .sheet = kRoomFolder + "slider.png"});
   pScope.listen(slider.changes(), handler);
   return group;
 }

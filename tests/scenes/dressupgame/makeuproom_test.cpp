@@ -140,6 +140,21 @@ TEST_F(MakeUp, TheBackKeyClosesTheRoomWithoutHandingAnythingBack) {
   EXPECT_THAT(wornHair().tint, isNear(kGrey));
 }
 
+TEST_F(MakeUp, AMenuThatBeginsWithMakeUpOpensTheMakeUpRoomAtOnce) {
+  std::string room = kRoom;
+  const std::string makeup =
+      R"(<category id="makeup" offset="0" gap="0"><icon width="100" height="100">iconmakeup.png</icon></category>)";
+  room.erase(room.find(makeup), makeup.size());
+  room.insert(room.find("<category id=\"model\""), makeup);
+  addResource("resource/dressupgame/dressingroom/dressingroom.xml", room);
+  open(scenes::kDressingRoom);
+  settle();
+  EXPECT_EQ(gScenes->overlayName(), scenes::kMakeUpRoom);
+  pressOk();
+  EXPECT_EQ(gScenes->sceneName(), scenes::kDressingRoom);
+  EXPECT_FALSE(gScenes->overlay());
+}
+
 TEST_F(MakeUp, ASliderOfOneColourTintsThatColourAllAlongItsTrack) {
   open(scenes::kDressingRoom);
   settle();
