@@ -204,11 +204,20 @@ void lendModel() {
   if (DressingRoom* room = dressingRoom()) room->onNextButton();
 }
 
+void shareModel() {
+  if (DressingRoom* room = dressingRoom()) room->onShareButton();
+}
+
 void showScenario(int scenarioId) {
   lendModel();
   if (auto* chooser = dynamic_cast<ChooseScenario*>(gScenes->overlay())) {
     chooser->chooseScenario(scenarioId);
   }
+}
+
+void shareScenario() {
+  showScenario(1);
+  if (auto* scenario = dynamic_cast<Scenario*>(gScenes->scene())) scenario->shareScenario();
 }
 
 /// The scenes of books are not listed: they are found in the books.
@@ -262,6 +271,8 @@ const std::vector<Showcase> kShowcases = {
     {scenes::kDressingRoom},
     {.name = "scenes.dressupgame.dressingroom#makeup", .after = openMakeUp},
     {.name = "scenes.dressupgame.dressingroom#scenarios", .after = lendModel},
+    {.name = "scenes.dressupgame.dressingroom#share", .after = shareModel},
+    {.name = "scenes.dressupgame.dressingroom#scenarioshare", .after = shareScenario},
     {.name = "scenes.dressupgame.dressingroom#scenario1", .after = [] { showScenario(1); }},
     {.name = "scenes.dressupgame.dressingroom#scenario2", .after = [] { showScenario(2); }},
     {.name = "scenes.dressupgame.dressingroom#scenario3", .after = [] { showScenario(3); }},

@@ -1,9 +1,12 @@
+#include <sstream>
+
 #include "core/booksystem/soundmanager.h"
 #include "core/designarea.h"
 #include "core/navigation.h"
 #include "platform/display/stage.h"
 #include "platform/system/files.h"
 #include "scenes/dressupgame/dressingroom.h"
+#include "scenes/shellstate.h"
 #include "support/testshell.h"
 
 namespace {
@@ -119,6 +122,52 @@ TEST_F(Backdrops, LeavingTheScenarioAnyOtherWayLeavesNoRoomWithoutItsModel) {
   wait(1500);
   EXPECT_EQ(gScenes->sceneName(), scenes::kMainMenu);
   EXPECT_FALSE(find<DressingRoom>());
+}
+
+}  // namespace
+
+namespace {
+
+/// Sharing, which no control of these screens offers, waits behind the parents' gate.
+class Sharing : public ShellTest {
+ protected:
+  /// Answers the gate as an adult would, by reading the digits that it names.
+  void passGate() {
+    const std::vector<std::string> words{"one", "two",   "three", "four", "five",
+                                         "six", "seven", "eight", "nine"};
+    std::vector<int> digits;
+    for (const std::string& text : texts()) {
+      std::istringstream list(text);
+      for (std::string word; std::getline(list >> std::ws, word, ',');) {
+        const auto found = std::ranges::find(words, word);
+        if (found != words.end()) digits.push_back(static_cast<int>(found - words.begin()) + 1);
+      }
+    }
+    ASSERT_EQ(digits.size(), 4u);
+    for (const int digit : digits) tapPicture("digit" + std::to_string(digit));
+    wait(500);
+  }
+};
+
+TEST_F(Sharing, AMailWithThePictureGoesOnlyOnceTheGateIsPassed) {
+  for (const char* screen :
+       {"scenes.dressupgame.dressingroom#share", "scenes.dressupgame.dressingroom#scenarioshare"}) {
+    desktop.mails.clear();
+    open(screen);
+    settle();
+    wait(1500);
+    EXPECT_THAT(desktop.mails, IsEmpty()) << screen;
+    const int counter = gShareCounter;
+    passGate();
+    ASSERT_EQ(desktop.mails.size(), 1u) << screen;
+    const Mail& mail = desktop.mails[0];
+    EXPECT_TRUE(mail.bodyIsHtml);
+    EXPECT_THAT(mail.body, HasSubstr("href="));
+    ASSERT_TRUE(mail.attachment);
+    EXPECT_EQ(mail.attachment->name, fmt::format("tosend{}.png", counter));
+    EXPECT_TRUE(gFiles->read(*mail.attachment)) << screen;
+    EXPECT_EQ(gShareCounter, counter + 1);
+  }
 }
 
 }  // namespace
