@@ -91,11 +91,15 @@ void Scenario::enter() {
 }
 
 void Scenario::exit() {
-  // Whichever way the scene is left, the dressing room has its model again.
-  giveModelBack();
   gSoundManager->setMusicVolume();
   stopMainMusic();
   playMainMusic("maintheme");
+}
+
+void Scenario::afterExit() {
+  // She stays on the backdrop while it fades. Then the dressing room, if it is still there, has
+  // her back; one that has gone took its behaviour with it, and she goes with this scene.
+  giveModelBack();
 }
 
 void Scenario::giveModelBack() {

@@ -19,6 +19,7 @@ class Scenario final : public Scene {
   void create(const SceneParams& params) override;
   void enter() override;
   void exit() override;
+  void afterExit() override;
 
   /// Shares the picture by mail, once an adult has passed the gate.
   void shareScenario();
