@@ -26,10 +26,13 @@ constexpr char kRoom[] = R"(<?xml version="1.0"?>
     <categoryscrollview left="1128" top="240" width="168" height="476" offset="64" gap="118"/>
     <objectsscrollview left="850" top="124" width="260" height="708"/>
     <categories>
-      <category id="model" offset="200" gap="230">
+      <category id="model" offset="160" gap="360">
         <icon width="100" height="100">iconmodel.png</icon>
         <selectedicon width="110" height="110">iconmodel_sel.png</selectedicon>
-        <sliders><slider type="customcolors" modify="vest" colors="#00FF00" left="0" top="0" height="300"/></sliders>
+        <sliders>
+          <slider type="customcolors" modify="vest" colors="#00FF00" left="0" top="0" height="300"/>
+          <slider type="brightness" modify="vest,nothing" maxvalue="0.5" default="20" left="0" top="0" height="300"/>
+        </sliders>
       </category>
       <category id="makeup" offset="0" gap="0"><icon width="100" height="100">iconmakeup.png</icon></category>
       <category id="hair" offset="30" gap="30">
@@ -160,11 +163,19 @@ TEST_F(MakeUp, ASliderOfOneColourTintsThatColourAllAlongItsTrack) {
   settle();
   Image& vest = *image("dresses/dress");
   EXPECT_THAT(vest.tint, isNear(Color{0, 1, 0}));
+  EXPECT_FLOAT_EQ(vest.filter.brightness, -0.1f) << "a slider's default is applied at once";
   for (Vec2 way : {Vec2{0, -140}, Vec2{0, 140}}) {
-    const Vec2 middle = designOrigin() + Vec2{850 + 130, 124 + 200};
+    const Vec2 middle = designOrigin() + Vec2{850 + 130, 124 + 160};
     drag(middle - way, middle + way);
     EXPECT_THAT(vest.tint, isNear(Color{0, 1, 0}));
   }
+
+  // The brightness slider darkens over the tint, by as much as its range at the top.
+  EXPECT_FLOAT_EQ(vest.filter.brightness, -0.1f);
+  const Vec2 second = designOrigin() + Vec2{850 + 130, 124 + 160 + 360};
+  drag(second + Vec2{0, 100}, second - Vec2{0, 200});
+  EXPECT_NEAR(vest.filter.brightness, -0.5f, 0.01f);
+  EXPECT_THAT(vest.tint, isNear(Color{0, 1, 0}));
 }
 
 }  // namespace
