@@ -132,12 +132,15 @@ class Wardrobe : public AppTest {
     return picture;
   }
 
-  std::vector<Image*> wearHair(SceneLayer& model, const XmlNode& style) {
+  /// The back layers end behind the body, the complement farthest back, as the room draws them.
+  std::vector<std::pair<std::string, Image*>> wearHair(SceneLayer& model, const XmlNode& style) {
     const std::string folder = folderOf(*category("hair"));
-    std::vector<Image*> worn;
-    for (const std::string& layer : kHairLayers) {
-      if (const XmlNode* xml = style.child(layer))
-        worn.push_back(&wear(model, folder, *xml, layer));
+    std::vector<std::pair<std::string, Image*>> worn;
+    for (const std::string layer :
+         {"hairback", "haircomplementback", "hairfront", "haircomplementfront"}) {
+      if (const XmlNode* xml = style.child(layer)) {
+        worn.emplace_back(layer, &wear(model, folder, *xml, layer));
+      }
     }
     return worn;
   }
@@ -320,16 +323,20 @@ TEST_F(Wardrobe, HairSitsOnTheHeadAndLeavesTheEyesClear) {
     const auto worn = wearHair(model, *style);
     ASSERT_FALSE(worn.empty());
     Mask covered{eyes.width, std::vector<bool>(eyes.size())};
-    for (const Image* layer : worn) {
+    Mask front = covered;
+    for (const auto& [name, layer] : worn) {
       const Mask own = alone(*layer);
-      for (std::size_t i = 0; i < own.size(); ++i) covered[i] = covered[i] || own[i];
+      // Back hair lies behind the face, so only the front layers could hide it.
+      const bool inFront = name.ends_with("front");
+      for (std::size_t i = 0; i < own.size(); ++i) {
+        covered[i] = covered[i] || own[i];
+        front[i] = front[i] || (inFront && own[i]);
+      }
     }
-    // Back hair lies behind the face, so only what would show counts.
-    const Mask front = alone(*worn.back());
     EXPECT_GT(overlap(head, covered), 400);
     EXPECT_LE(overlap(eyes, front), 12);
     EXPECT_LE(overlap(brows, front), 12);
-    for (Image* layer : worn) layer->remove();
+    for (const auto& [name, layer] : worn) layer->remove();
   }
 }
 
@@ -348,7 +355,7 @@ TEST_F(Wardrobe, DrawsTheModelWearingEachThingWhenAsked) {
   };
   for (const XmlNode* style : itemsOf(*category("hair"))) {
     const std::string hair = style->attribute("id", "");
-    auto worn = wearHair(model, *style);
+    const auto worn = wearHair(model, *style);
     save("hair-" + hair);
     for (const std::string& kind : kKinds) {
       for (const XmlNode* item : itemsOf(*category(kind))) {
@@ -357,7 +364,7 @@ TEST_F(Wardrobe, DrawsTheModelWearingEachThingWhenAsked) {
         picture.remove();
       }
     }
-    for (Image* layer : worn) layer->remove();
+    for (const auto& [name, layer] : worn) layer->remove();
   }
 }
 
