@@ -366,6 +366,34 @@ TEST_F(Wardrobe, DrawsTheModelWearingEachThingWhenAsked) {
     }
     for (const auto& [name, layer] : worn) layer->remove();
   }
+  // Whole outfits, each with its own hairstyle, in the order of the kinds' layering.
+  const std::vector<std::vector<std::string>> outfits = {
+      {"long", "partyshoes", "partydress", "pearls", "heartpurse", "crown", "pinkbow"},
+      {"curly", "moonboots", "astronaut", "medal", "starbag", "cap", "goggles"},
+      {"tails", "rainboots", "raincoat", "candy", "basket", "sunhat", "daisy", "roundglasses"},
+      {"pony", "sandals", "tutu", "flowerlei", "catbag", "wreath", "butterfly", "heartglasses"},
+      {"bob", "snowboots", "overalls", "rainbowbeads", "strawberry", "beanie", "starclip",
+       "sunglasses"},
+      {"puffs", "sneakers", "ballgown", "heartlocket", "rainbowbag", "partyhat", "ribbon",
+       "starglasses"},
+  };
+  for (std::size_t outfit = 0; outfit < outfits.size(); ++outfit) {
+    std::vector<Image*> on;
+    for (const std::string& id : outfits[outfit]) {
+      for (const XmlNode* kind : categories()) {
+        for (const XmlNode* item : itemsOf(*kind)) {
+          if (item->attribute("id", "") != id) continue;
+          if (kind->attribute("id", "") == "hair") {
+            for (const auto& [name, layer] : wearHair(model, *item)) on.push_back(layer);
+          } else {
+            on.push_back(&wear(model, folderOf(*kind), *item, kind->attribute("id", "")));
+          }
+        }
+      }
+    }
+    save("outfit-" + std::to_string(outfit + 1));
+    for (Image* picture : on) picture->remove();
+  }
 }
 
 }  // namespace
