@@ -113,36 +113,36 @@ TEST_F(DressUp, TheRoomOpensOnItsFirstCategoryWithHairAndABowOnAndSpeaks) {
   openRoom();
   EXPECT_EQ(played("introdressup"), 1);
   EXPECT_TRUE(image("iconmodel_sel"));
-  EXPECT_EQ(worn("hair/bobfront").size(), 1);
-  EXPECT_EQ(worn("bows/reminder-ribbon").size(), 1);
-  EXPECT_THAT(worn("hair/bobfront").front()->tint, isNear(Color::hex(0x8A4B2A)));
+  EXPECT_EQ(worn("hair/puffsfront").size(), 1);
+  EXPECT_EQ(worn("bows/pinkbow").size(), 1);
+  EXPECT_THAT(worn("hair/puffsfront").front()->tint, isNear(Color::hex(0x5A3324)));
   // The back hair is behind the body, the front hair over it.
-  EXPECT_LT(depthOf("hair/bobback"), depthOf("model/body"));
-  EXPECT_GT(depthOf("hair/bobfront"), depthOf("model/body"));
+  EXPECT_LT(depthOf("hair/puffsback"), depthOf("model/body"));
+  EXPECT_GT(depthOf("hair/puffsfront"), depthOf("model/body"));
 }
 
 TEST_F(DressUp, ChoosingTheWornItemTakesItOffAndQuickChoicesLeaveTheLast) {
   openRoom();
   chooseCategory("dresses");
-  tapThumbnail("dresses/dress");
+  tapThumbnail("dresses/partydress");
   wait(kSettled);
-  ASSERT_EQ(worn("dresses/dress").size(), 1);
+  ASSERT_EQ(worn("dresses/partydress").size(), 1);
   EXPECT_EQ(played("magicspell"), 1);
   EXPECT_EQ(played("dressupline"), 1) << "the model speaks a moment after";
 
-  tapThumbnail("dresses/dress");
+  tapThumbnail("dresses/partydress");
   wait(kSettled);
-  EXPECT_THAT(worn("dresses/dress"), IsEmpty());
-  tapThumbnail("dresses/dress");
+  EXPECT_THAT(worn("dresses/partydress"), IsEmpty());
+  tapThumbnail("dresses/partydress");
   wait(kSettled);
-  EXPECT_EQ(worn("dresses/dress").size(), 1) << "a third choice puts it on again";
+  EXPECT_EQ(worn("dresses/partydress").size(), 1) << "a third choice puts it on again";
 
-  tapThumbnail("dresses/kimono");
-  tapThumbnail("dresses/dress");
-  tapThumbnail("dresses/kimono");
+  tapThumbnail("dresses/ballgown");
+  tapThumbnail("dresses/partydress");
+  tapThumbnail("dresses/ballgown");
   wait(kSettled);
-  EXPECT_THAT(worn("dresses/dress"), IsEmpty());
-  EXPECT_EQ(worn("dresses/kimono").size(), 1);
+  EXPECT_THAT(worn("dresses/partydress"), IsEmpty());
+  EXPECT_EQ(worn("dresses/ballgown").size(), 1);
 }
 
 TEST_F(DressUp, AHairstyleIsReplacedEvenByItselfAndAccessoriesLieInTheirOrder) {
@@ -150,49 +150,49 @@ TEST_F(DressUp, AHairstyleIsReplacedEvenByItselfAndAccessoriesLieInTheirOrder) {
   chooseCategory("hair");
   tapThumbnail("thumbnails/bob");
   wait(kSettled);
-  EXPECT_EQ(worn("hair/bobfront").size(), 1) << "a hairstyle is never taken off";
+  EXPECT_EQ(worn("hair/puffsfront").size(), 1) << "a hairstyle is never taken off";
   tapThumbnail("thumbnails/tails");
   wait(kSettled);
-  EXPECT_THAT(worn("hair/bobfront"), IsEmpty());
+  EXPECT_THAT(worn("hair/puffsfront"), IsEmpty());
   ASSERT_EQ(worn("hair/tailsfront").size(), 1);
-  EXPECT_THAT(worn("hair/tailsfront").front()->tint, isNear(Color::hex(0x8A4B2A)));
+  EXPECT_THAT(worn("hair/tailsfront").front()->tint, isNear(Color::hex(0x5A3324)));
 
   chooseCategory("glasses");
-  tapThumbnail("glasses/glasses");
+  tapThumbnail("glasses/roundglasses");
   chooseCategory("hats");
   tapThumbnail("hats/crown");
   chooseCategory("shoes");
-  tapThumbnail("shoes/ballet-shoes");
+  tapThumbnail("shoes/sneakers");
   wait(kSettled);
-  EXPECT_LT(depthOf("hair/tailsfront"), depthOf("shoes/ballet-shoes"));
-  EXPECT_LT(depthOf("shoes/ballet-shoes"), depthOf("hats/crown"));
-  EXPECT_LT(depthOf("hats/crown"), depthOf("bows/reminder-ribbon"));
-  EXPECT_LT(depthOf("bows/reminder-ribbon"), depthOf("glasses/glasses"));
+  EXPECT_LT(depthOf("hair/tailsfront"), depthOf("shoes/sneakers"));
+  EXPECT_LT(depthOf("shoes/sneakers"), depthOf("hats/crown"));
+  EXPECT_LT(depthOf("hats/crown"), depthOf("bows/pinkbow"));
+  EXPECT_LT(depthOf("bows/pinkbow"), depthOf("glasses/roundglasses"));
 }
 
 TEST_F(DressUp, ResetTakesOffAllButTheBowsAndAHairstyleAfterItTakesTheHairColour) {
   openRoom();
   chooseCategory("hats");
-  tapThumbnail("hats/womans-hat");
+  tapThumbnail("hats/sunhat");
   wait(kSettled);
   useOption("resetbutton");
   EXPECT_THAT(texts(), Contains("Are you sure you want to start again?"));
   tapPicture("nobutton");
   wait(kSettled);
-  EXPECT_EQ(worn("hats/womans-hat").size(), 1);
+  EXPECT_EQ(worn("hats/sunhat").size(), 1);
 
   useOption("resetbutton");
   tapPicture("yesbutton");
   wait(kSettled);
-  EXPECT_THAT(worn("hats/womans-hat"), IsEmpty());
+  EXPECT_THAT(worn("hats/sunhat"), IsEmpty());
   EXPECT_THAT(worn("hair/bob"), IsEmpty());
-  EXPECT_EQ(worn("bows/reminder-ribbon").size(), 1);
+  EXPECT_EQ(worn("bows/pinkbow").size(), 1);
 
   chooseCategory("hair");
   tapThumbnail("thumbnails/tails");
   wait(kSettled);
   ASSERT_EQ(worn("hair/tailsback").size(), 1);
-  EXPECT_THAT(worn("hair/tailsback").front()->tint, isNear(Color::hex(0x8A4B2A)));
+  EXPECT_THAT(worn("hair/tailsback").front()->tint, isNear(Color::hex(0x5A3324)));
 }
 
 TEST_F(DressUp, SavingKeepsTheModelsRectangleAndSaysSoOnlyWhenItWorked) {
@@ -235,7 +235,7 @@ TEST_F(DressUp, OnAVeryWideScreenTheOptionsStayClearOfTheSideBars) {
 TEST_F(DressUp, LeavingSilencesTheModelsTimersAndLines) {
   openRoom();
   chooseCategory("dresses");
-  tapThumbnail("dresses/kimono");
+  tapThumbnail("dresses/ballgown");
   // The line would come 800 ms after the choice, in the town.
   wait(100);
   tapPicture("homebutton");

@@ -17,8 +17,8 @@ constexpr char kRoom[] = R"(<?xml version="1.0"?>
   </layer>
   <model left="230" top="120">
     <item type="image" id="skin" left="290" top="375" width="462" height="678" colorizegroup="skin">model/body.png</item>
-    <item type="image" id="brows" left="290" top="375" width="462" height="678" colorizegroup="hair">model/eyebrows.png</item>
-    <item type="image" id="vest" left="290" top="480" width="200" height="200">dresses/dress.png</item>
+    <item type="image" id="brows" left="290" top="375" width="462" height="678" colorizegroup="hair">model/browsnormal.png</item>
+    <item type="image" id="vest" left="290" top="480" width="200" height="200">dresses/partydress.png</item>
     <item type="emitter" id="dressemitter" left="290" top="470">common/dresssparkle</item>
     <initialstate><colorizegroups><colorizegroup id="hair" color="#808080"/></colorizegroups></initialstate>
   </model>
@@ -161,7 +161,7 @@ TEST_F(MakeUp, AMenuThatBeginsWithMakeUpOpensTheMakeUpRoomAtOnce) {
 TEST_F(MakeUp, ASliderOfOneColourTintsThatColourAllAlongItsTrack) {
   open(scenes::kDressingRoom);
   settle();
-  Image& vest = *image("dresses/dress");
+  Image& vest = *image("dresses/partydress");
   EXPECT_THAT(vest.tint, isNear(Color{0, 1, 0}));
   EXPECT_FLOAT_EQ(vest.filter.brightness, -0.1f) << "a slider's default is applied at once";
   for (Vec2 way : {Vec2{0, -140}, Vec2{0, 140}}) {

@@ -49,15 +49,15 @@ TEST_F(Backdrops, EachBackdropShiftsTheModelAndThePreviousButtonBringsHerHomeDre
     EXPECT_TRUE(image(fmt::format("scenario{}.jpg", number)));
     EXPECT_GE(played("scenario/scenario.mp3"), 1) << "the backdrops have a tune of their own";
     EXPECT_THAT(body().contentBounds().center(), isNear(home + shift, 0.5f)) << number;
-    EXPECT_TRUE(image("bows/reminder-ribbon"));
+    EXPECT_TRUE(image("bows/pinkbow"));
 
     sounds.clear();
     tapPicture("previousbutton");
     wait(1500);
     EXPECT_EQ(gScenes->sceneName(), scenes::kDressingRoom);
     EXPECT_THAT(body().contentBounds().center(), isNear(home, 0.5f));
-    EXPECT_TRUE(image("bows/reminder-ribbon"));
-    EXPECT_TRUE(image("hair/bobfront"));
+    EXPECT_TRUE(image("bows/pinkbow"));
+    EXPECT_TRUE(image("hair/puffsfront"));
     EXPECT_EQ(played("maintheme"), 1) << "the main theme starts again";
     ASSERT_TRUE(lastHeard);
     EXPECT_THAT(sounds, Not(Contains(HasSubstr("introdressup"))));

@@ -16,7 +16,7 @@
 namespace {
 
 const std::string kFolder = "resource/dressupgame/";
-const Path kWardrobe = kFolder + "dressingroom/wardrobe.xml";
+const Path kWardrobe = kFolder + "dressingroom/dressingroom.xml";
 constexpr Vec2 kModelSize{580, 750};
 const std::vector<std::string> kKinds = {"shoes", "dresses", "necklaces", "handbags",
                                          "hats",  "bows",    "glasses"};
@@ -49,7 +49,12 @@ class Wardrobe : public AppTest {
  protected:
   std::shared_ptr<XmlNode> root = XmlParser::loadElement(kWardrobe);
 
-  std::vector<XmlNode*> categories() const { return root->listed("categories", "category"); }
+  /// The kinds of things to wear: the categories that list items.
+  std::vector<XmlNode*> categories() const {
+    std::vector<XmlNode*> kinds = root->child("game")->listed("categories", "category");
+    std::erase_if(kinds, [](const XmlNode* kind) { return !kind->child("items"); });
+    return kinds;
+  }
   const XmlNode* category(std::string_view id) const {
     for (const XmlNode* found : categories()) {
       if (found->attribute("id", "") == id) return found;
