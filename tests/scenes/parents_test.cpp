@@ -20,21 +20,6 @@ class Gate : public ShellTest {
     return gate;
   }
 
-  /// Reads the question as an adult would.
-  std::vector<int> digitsAsked() const {
-    const std::vector<std::string> words{"eins",  "zwei",   "drei", "vier", "fünf",
-                                         "sechs", "sieben", "acht", "neun"};
-    std::vector<int> digits;
-    for (const std::string& text : texts()) {
-      std::istringstream list(text);
-      for (std::string word; std::getline(list >> std::ws, word, ',');) {
-        const auto found = std::ranges::find(words, word);
-        if (found != words.end()) digits.push_back(found - words.begin() + 1);
-      }
-    }
-    return digits;
-  }
-
   std::string answer() const {
     std::string digits;
     for (const std::string& text : texts()) digits += text.size() == 1 ? text : "";

@@ -1,6 +1,10 @@
 #include "support/testshell.h"
 
+#include <algorithm>
+#include <sstream>
+
 #include "platform/display/text.h"
+#include "util/localize.h"
 
 namespace {
 
@@ -34,4 +38,26 @@ void ShellTest::tapText(std::string_view text) {
 
 bool ShellTest::arrivesAt(const std::string& scene) {
   return waitUntil([&] { return gScenes->sceneName() == scene && !gScenes->inTransition(); });
+}
+
+std::vector<int> ShellTest::digitsAsked() const {
+  std::vector<std::string> words;
+  for (const char* digit : {"one", "two", "three", "four", "five", "six", "seven", "eight", "nine"})
+    words.push_back(::_->t(digit));
+  std::vector<int> digits;
+  for (const std::string& text : texts()) {
+    std::istringstream list(text);
+    for (std::string word; std::getline(list >> std::ws, word, ',');) {
+      const auto found = std::ranges::find(words, word);
+      if (found != words.end()) digits.push_back(static_cast<int>(found - words.begin()) + 1);
+    }
+  }
+  return digits;
+}
+
+void ShellTest::passGate() {
+  const std::vector<int> digits = digitsAsked();
+  ASSERT_EQ(digits.size(), 4u);
+  for (const int digit : digits) tapPicture("digit" + std::to_string(digit));
+  wait(500);
 }

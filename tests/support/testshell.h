@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "core/scenenames.h"
 #include "support/test.h"
@@ -15,6 +16,10 @@ class ShellTest : public AppTest {
   /// Taps the shown text that says exactly this; fails if there is none.
   void tapText(std::string_view text);
   bool arrivesAt(const std::string& scene);
+  /// The digits that the parents' gate asks for, read from its question as an adult would.
+  std::vector<int> digitsAsked() const;
+  /// Answers the parents' gate.
+  void passGate();
 
   /// What the last stand-in was opened with.
   SceneParams openedWith;

@@ -137,6 +137,20 @@ TEST_F(Analytics, ScreenViewsAndGameStartsAreReportedFromTheScreens) {
   EXPECT_EQ((*start)["value"], 2);
 }
 
+TEST_F(Analytics, ASharedDrawingIsReportedOnceTheGateIsPassed) {
+  open(scenes::kPaint);
+  const auto isShare = [](const json& hit) { return hit.value("category", "") == "Share"; };
+  tapPicture("sharebutton");
+  wait(500);
+  EXPECT_THAT(sent(), testing::Not(testing::Contains(testing::Truly(isShare))));
+  passGate();
+  wait(1000);
+  const auto hits = sent();
+  const auto share = std::ranges::find_if(hits, isShare);
+  ASSERT_NE(share, hits.end());
+  EXPECT_EQ((*share)["label"], "paint");
+}
+
 /// The build that ships: no store, no ads, no analytics.
 class Offline : public ShellTest {};
 

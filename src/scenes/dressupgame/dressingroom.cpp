@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/ads/adservice.h"
 #include "core/booksystem/buildsettings.h"
 #include "core/booksystem/config.h"
 #include "core/booksystem/sceneitems/groupitem.h"
@@ -322,9 +323,12 @@ void DressingRoom::addThumbnails(Category& category, Group& content) {
       thumbnail.tint = kHairThumbnailColor;
       thumbnail.onTap(pScope, [this, element, folder] { putOnHairstyle(*element, folder, true); });
     } else {
-      // The ad gate answers at once in this build, so the item goes on at once.
+      // The ad gate calls back at once, whether or not it shows an advertisement.
       thumbnail.onTap(pScope, [this, element, folder, id = category.id] {
-        chooseItem(element.get(), folder, id);
+        const Callback wear = [this, element, folder, id] {
+          chooseItem(element.get(), folder, id);
+        };
+        gAdsManager ? gAdsManager->show("interstitial", "startgame", wear) : wear();
       });
     }
   }

@@ -9,6 +9,7 @@
 #include "scenes/lib/parentalgate.h"
 #include "scenes/paintgame/paintcanvas.h"
 #include "scenes/paintgame/paintmenu.h"
+#include "util/analyticsmanager.h"
 #include "util/xmlparser.h"
 
 namespace {
@@ -49,6 +50,7 @@ void Paint::create(const SceneParams&) {
 
   pGate = &group.attach<ParentalGate>();
   pGate->pDisplayGroup.setPosition(origin);
+  if (gAnalytics) gAnalytics->logEvent("enter_paint");
 }
 
 void Paint::enter() {

@@ -25,6 +25,7 @@
 #include "scenes/paintgame/paintmenu.h"
 #include "scenes/paintgame/vectorimporter.h"
 #include "scenes/shellstate.h"
+#include "util/analyticsmanager.h"
 #include "util/localize.h"
 
 namespace {
@@ -408,6 +409,7 @@ void PaintCanvas::onShareCanvas() {
   const Bitmap picture = gScreen->capture(pDisplayGroup, visibleArea());
   if (!picture.save(file)) return showWarning("The mail program could not be opened.");
   ++gShareCounter;
+  if (gAnalytics) gAnalytics->logEvent("share_paint");
   composeMail(
       pScope,
       {.subject = _->t("My drawing"), .body = mailBody(), .bodyIsHtml = true, .attachment = file});

@@ -129,25 +129,7 @@ TEST_F(Backdrops, LeavingTheScenarioAnyOtherWayLeavesNoRoomWithoutItsModel) {
 namespace {
 
 /// Sharing, which no control of these screens offers, waits behind the parents' gate.
-class Sharing : public ShellTest {
- protected:
-  /// Answers the gate as an adult would, by reading the digits that it names.
-  void passGate() {
-    const std::vector<std::string> words{"one", "two",   "three", "four", "five",
-                                         "six", "seven", "eight", "nine"};
-    std::vector<int> digits;
-    for (const std::string& text : texts()) {
-      std::istringstream list(text);
-      for (std::string word; std::getline(list >> std::ws, word, ',');) {
-        const auto found = std::ranges::find(words, word);
-        if (found != words.end()) digits.push_back(static_cast<int>(found - words.begin()) + 1);
-      }
-    }
-    ASSERT_EQ(digits.size(), 4u);
-    for (const int digit : digits) tapPicture("digit" + std::to_string(digit));
-    wait(500);
-  }
-};
+class Sharing : public ShellTest {};
 
 TEST_F(Sharing, AMailWithThePictureGoesOnlyOnceTheGateIsPassed) {
   for (const char* screen :

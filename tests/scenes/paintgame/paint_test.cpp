@@ -85,24 +85,6 @@ class Paint : public ShellTest {
   /// The region that the bucket fills, found by what the child sees.
   Color at(Vec2 point) const { return pixel(point); }
 
-  /// Reads the gate's question as an adult would, and answers it.
-  void passGate() {
-    std::vector<std::string> words;
-    for (const char* digit :
-         {"one", "two", "three", "four", "five", "six", "seven", "eight", "nine"})
-      words.push_back(::_->t(digit));
-    std::vector<int> digits;
-    for (const std::string& text : texts()) {
-      std::istringstream list(text);
-      for (std::string word; std::getline(list >> std::ws, word, ',');) {
-        const auto found = std::ranges::find(words, word);
-        if (found != words.end()) digits.push_back(static_cast<int>(found - words.begin()) + 1);
-      }
-    }
-    ASSERT_EQ(digits.size(), 4);
-    for (const int digit : digits) tapPicture("digit" + std::to_string(digit));
-  }
-
   Board board;
 };
 
