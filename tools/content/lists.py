@@ -5,7 +5,7 @@ import re
 import tomllib
 from collections.abc import Iterator
 
-from . import music, pages, pictures, shapes, sheets, speech, texts
+from . import jigsaw, music, pages, pictures, shapes, sheets, speech, texts
 from .job import LANGUAGES, ContentError, Job, check_keys
 
 
@@ -116,6 +116,12 @@ def _page(source: str, path: str, entry: dict, folder: str) -> list[Job]:
     return [Job(source, outputs, pages.make, pages.from_entry(entry, folder))]
 
 
+def _jigsaw(source: str, path: str, entry: dict, _folder: str) -> list[Job]:
+    folder, name = posixpath.split(path)
+    cut = jigsaw.from_entry(name, entry)
+    return [Job(source, jigsaw.outputs(folder, cut), jigsaw.make, cut)]
+
+
 _READERS = {
     "pictures": _picture,
     "sheets": _sheet,
@@ -123,4 +129,5 @@ _READERS = {
     "speech": _speech,
     "shapes": _shape,
     "pages": _page,
+    "jigsaws": _jigsaw,
 }
