@@ -42,6 +42,11 @@
 #include "scenes/memorygame/memory.h"
 #include "scenes/paintgame/paint.h"
 #include "scenes/parentsarea.h"
+#include "scenes/puzzlegame/chooselevelpopup.h"
+#include "scenes/puzzlegame/choosepuzzle.h"
+#include "scenes/puzzlegame/finishpuzzlepopup.h"
+#include "scenes/puzzlegame/puzzle.h"
+#include "scenes/puzzlegame/puzzlecreator.h"
 #include "scenes/users/avatar.h"
 #include "scenes/users/chooseuserlevel.h"
 #include "scenes/users/createuser.h"
@@ -88,6 +93,11 @@ const SceneType kScenes[] = {
     {scenes::kBookScene, make<BookScene>},
     {scenes::kBrowser, make<Browser>},
     {scenes::kGamePopup, make<GamePopup>},
+    {scenes::kChoosePuzzle, make<ChoosePuzzle>},
+    {scenes::kChooseLevelPopup, make<ChooseLevelPopup>},
+    {scenes::kPuzzleCreator, make<PuzzleCreator>},
+    {scenes::kPuzzle, make<Puzzle>},
+    {scenes::kFinishPuzzlePopup, make<FinishPuzzlePopup>},
     {scenes::kMemoryGame, make<memorygame::Memory>},
     {scenes::kMemoryChooseLevel, make<memorygame::ChooseLevelPopup>},
     {scenes::kFinishMemoryPopup, make<memorygame::FinishMemoryPopup>},
@@ -259,6 +269,16 @@ const std::vector<Showcase> kShowcases = {
      .over = scenes::kMainMenu,
      .before = fetchSampleBanner},
     {scenes::kChooseLanguage, LanguageParams{scenes::kTitle}, scenes::kTitle},
+    {scenes::kChoosePuzzle},
+    {scenes::kChooseLevelPopup, PuzzleChoiceParams{{kPuzzleCollection, 1}}, scenes::kChoosePuzzle},
+    {scenes::kFinishPuzzlePopup, PuzzleFinishParams{{kPuzzleCollection, 2}, 3},
+     scenes::kChoosePuzzle},
+    // The board, cut from a picture at each piece count.
+    {"scenes.puzzlegame.puzzlecreator#4", PuzzleCutParams{{kPuzzleCollection, 1}, 2, 2}},
+    {"scenes.puzzlegame.puzzlecreator#9", PuzzleCutParams{{kPuzzleCollection, 2}, 3, 3}},
+    {"scenes.puzzlegame.puzzlecreator#16", PuzzleCutParams{{kPuzzleCollection, 3}, 4, 4}},
+    {"scenes.puzzlegame.puzzlecreator#24", PuzzleCutParams{{kPuzzleCollection, 1}, 4, 6}},
+    {"scenes.puzzlegame.puzzlecreator#35", PuzzleCutParams{{kPuzzleCollection, 2}, 5, 7}},
     {scenes::kMemoryGame},
     {.name = "scenes.memorygame.memory#cards", .after = closeOverlay},
     {.name = scenes::kFinishMemoryPopup, .over = scenes::kMemoryGame},

@@ -36,12 +36,6 @@ struct CelebrationParams {
   GameCompletedParams data;
 };
 
-/// For `scenes::kChooseLevelPopup`: the jigsaw's picture, or "custom" for the one in the
-/// temporary directory.
-struct PuzzleLevelParams {
-  std::string puzzleId;
-};
-
 /// Set by the game popup before it closes: false when the child wants to play again.
 extern std::optional<bool> gContinue;
 

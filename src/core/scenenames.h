@@ -31,11 +31,13 @@ inline constexpr char kChooseScenario[] = "scenes.dressupgame.choosescenario";
 inline constexpr char kScenario[] = "scenes.dressupgame.scenario";
 inline constexpr char kChoosePuzzle[] = "scenes.puzzlegame.choosepuzzle";
 inline constexpr char kPuzzle[] = "scenes.puzzlegame.puzzle";
+inline constexpr char kPuzzleCreator[] = "scenes.puzzlegame.puzzlecreator";
+inline constexpr char kChooseLevelPopup[] = "scenes.puzzlegame.chooselevelpopup";
+inline constexpr char kFinishPuzzlePopup[] = "scenes.puzzlegame.finishpuzzlepopup";
 /// The card game of its own, apart from the book "memory" and the jigsaw's popups.
 inline constexpr char kMemoryGame[] = "scenes.memorygame.memory";
 inline constexpr char kMemoryChooseLevel[] = "scenes.memorygame.chooselevelpopup";
 inline constexpr char kFinishMemoryPopup[] = "scenes.memorygame.finishmemorypopup";
-inline constexpr char kChooseLevelPopup[] = "scenes.puzzlegame.chooselevelpopup";
 
 inline constexpr char kAdCard[] = "core.ads.adcard";
 inline constexpr char kCrossSellingBannerPopup[] = "core.libs.crossselling.singlebannerpopup";

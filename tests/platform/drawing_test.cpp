@@ -226,6 +226,21 @@ TEST_F(Drawing, ACaptureTakesOneObjectEvenOffTheScreenAndSavesAsPngOrJpeg) {
   EXPECT_FALSE(gScreen->capture(gStage->add<Group>()).save(inDocuments("empty.png")));
 }
 
+TEST_F(Drawing, APartOfAPictureIsTransparentWhereItLiesOutside) {
+  Bitmap picture = Bitmap::filled(4, 3, kRed);
+  picture.set(3, 2, kBlue);
+  const Bitmap part = picture.cropped(2, 1, 3, 3);
+  ASSERT_EQ((std::pair{part.width, part.height}), (std::pair{3, 3}));
+  EXPECT_THAT(part.at(0, 0), isNear(kRed));
+  EXPECT_THAT(part.at(1, 1), isNear(kBlue));
+  EXPECT_THAT(part.at(2, 0), isNear(kTransparent));
+  EXPECT_THAT(part.at(0, 2), isNear(kTransparent));
+  EXPECT_THAT(picture.cropped(-2, -2, 3, 3).at(2, 2), isNear(kRed));
+  EXPECT_THAT(picture.cropped(-2, -2, 3, 3).at(1, 1), isNear(kTransparent));
+  EXPECT_TRUE(picture.cropped(9, 9, 2, 2).bytes == Bitmap::filled(2, 2, kTransparent).bytes);
+  EXPECT_TRUE(picture.cropped(0, 0, 0, 2).empty());
+}
+
 TEST_F(Drawing, APictureRewrittenUnderOneNameDoesNotComeFromACache) {
   const Path file = inDocuments("photo.png");
   for (const auto& [x, color] : {std::pair{10.f, kRed}, {30.f, kBlue}, {50.f, kWhite}}) {

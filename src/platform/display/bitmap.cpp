@@ -87,6 +87,22 @@ Bitmap Bitmap::filled(int width, int height, Color color) {
   return bitmap;
 }
 
+Bitmap Bitmap::cropped(int left, int top, int partWidth, int partHeight) const {
+  if (partWidth <= 0 || partHeight <= 0) return {};
+  Bitmap part = blank(partWidth, partHeight);
+  const int firstColumn = std::clamp(left, 0, width);
+  const int lastColumn = std::clamp(left + partWidth, 0, width);
+  if (firstColumn >= lastColumn) return part;
+  const auto rowBytes = static_cast<std::size_t>(lastColumn - firstColumn) * 4;
+  for (int row = std::max(top, 0); row < std::min(top + partHeight, height); ++row) {
+    const auto from = (static_cast<std::size_t>(row) * width + firstColumn) * 4;
+    const auto to = (static_cast<std::size_t>(row - top) * partWidth + (firstColumn - left)) * 4;
+    std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(from), rowBytes,
+                part.bytes.begin() + static_cast<std::ptrdiff_t>(to));
+  }
+  return part;
+}
+
 Bitmap Bitmap::decode(std::string_view file) {
   if (file.starts_with("\x89PNG")) return decodePng(file);
   SDL_RWops* stream = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));

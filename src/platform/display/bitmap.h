@@ -29,6 +29,9 @@ struct Bitmap {
   bool empty() const { return bytes.empty(); }
   bool opaque() const;
 
+  /// A part of the pixels, from its top left corner. Whatever of it lies outside is transparent.
+  Bitmap cropped(int left, int top, int partWidth, int partHeight) const;
+
   /// The nearest pixel, its colour not multiplied by its opacity.
   Color at(int x, int y) const;
   void set(int x, int y, Color color);

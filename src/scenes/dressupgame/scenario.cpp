@@ -15,6 +15,7 @@
 #include "scenes/lib/optionsmenu.h"
 #include "scenes/lib/outside.h"
 #include "scenes/lib/parentalgate.h"
+#include "scenes/puzzlegame/puzzlelevels.h"
 #include "scenes/shellstate.h"
 
 namespace {
@@ -136,8 +137,8 @@ Bitmap Scenario::captureScenario(const std::optional<std::string>& fileName, boo
 }
 
 void Scenario::startPuzzle() {
-  captureScenario("custom.jpg");
-  gScenes->showOverlay(scenes::kChooseLevelPopup, kAtOnce, PuzzleLevelParams{"custom"});
+  captureScenario(kCustomPicture);
+  gScenes->showOverlay(scenes::kChooseLevelPopup, kAtOnce, PuzzleChoiceParams{customPuzzle()});
 }
 
 void Scenario::shareScenario() {

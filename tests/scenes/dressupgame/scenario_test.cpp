@@ -6,6 +6,7 @@
 #include "platform/display/stage.h"
 #include "platform/system/files.h"
 #include "scenes/dressupgame/dressingroom.h"
+#include "scenes/puzzlegame/puzzlelevels.h"
 #include "scenes/shellstate.h"
 #include "support/testshell.h"
 
@@ -78,7 +79,7 @@ TEST_F(Backdrops, AJigsawIsMadeOfTheModelOnHerBackdrop) {
   chooseBackdrop(2);
   useOption("puzzlebutton");
   EXPECT_EQ(gScenes->overlayName(), scenes::kChooseLevelPopup);
-  EXPECT_EQ(openedWith.as<PuzzleLevelParams>().puzzleId, "custom");
+  EXPECT_TRUE(openedWith.as<PuzzleChoiceParams>().puzzleId.isCustom());
   const auto bytes = gFiles->read(inTemporary("custom.jpg"));
   ASSERT_TRUE(bytes);
   const Bitmap picture = Bitmap::decode(*bytes);

@@ -1,0 +1,534 @@
+#include <cmath>
+#include <set>
+#include <tuple>
+
+#include "core/booksystem/config.h"
+#include "core/booksystem/progressmanager.h"
+#include "core/designarea.h"
+#include "core/navigation.h"
+#include "platform/display/stage.h"
+#include "scenes/puzzlegame/puzzle.h"
+#include "scenes/puzzlegame/puzzlecreator.h"
+#include "scenes/puzzlegame/puzzlelevels.h"
+#include "scenes/slots.h"
+#include "support/testgame.h"
+#include "support/testshell.h"
+
+namespace {
+
+constexpr Vec2 kPictureSize{960, 679};
+constexpr Milliseconds kSettling = 500;
+/// The knob's track, in the popup's layout.
+constexpr float kTrackStart = 705;
+constexpr float kTrackEnd = 1010;
+constexpr float kTrackY = 480;
+
+/// A picture in which every point tells where it lies: red grows to the right, green downwards.
+Bitmap pictureMap(int width, int height) {
+  Bitmap bitmap = Bitmap::filled(width, height, kWhite);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      bitmap.set(x, y, {(x + 0.5f) / static_cast<float>(width),
+                        (y + 0.5f) / static_cast<float>(height), 0.5f});
+    }
+  }
+  return bitmap;
+}
+
+/// Plays the jigsaw by touch, knowing only what the screen shows.
+class Jigsaw : public ShellTest {
+ protected:
+  Jigsaw() { addPictures(); }
+
+  void addPictures() {
+    for (const int picture : {1, 2, 3})
+      addPicture(fmt::format("resource/puzzlegame/puzzlepackage1/scene{}.jpg", picture),
+                 pictureMap(480, 340));
+  }
+
+  /// Starts again on another screen shape, or with the camera.
+  void relaunch(int width, int height, bool camera = false) {
+    options.device.pixelWidth = width;
+    options.device.pixelHeight = height;
+    options.settings.cameraEnabled = camera;
+    launch();
+  }
+
+  void openChooser() {
+    gBackTo = {kJigsawBook};
+    gScenes->gotoScene(scenes::kChoosePuzzle);
+    settle();
+  }
+
+  Vec2 inLayout(Vec2 point) const { return designOrigin() + point; }
+
+  /// Slides the knob of the piece-count popup to where that level begins.
+  void slideTo(int level) {
+    const Vec2 knob = board.picture("puzzleknob").at();
+    const float x = level == 5 ? kTrackEnd + 60 : kTrackStart + (level - 1) * 76.25f + 20;
+    press(knob);
+    moveTo(inLayout({x, kTrackY}), 0, 6);
+    release();
+    step();
+  }
+
+  /// From the chooser: picture, piece count, play, until the board is ready.
+  void startPuzzle(int picture, int level) {
+    tap(board.pictures("thumbs/scene").at(picture - 1).at());
+    settle();
+    slideTo(level);
+    press("playbutton");
+    wait(kSettling);
+  }
+
+  void play(int picture, int level) {
+    openChooser();
+    startPuzzle(picture, level);
+  }
+
+  /// Taps a button, and waits for what it does.
+  void press(std::string_view button) {
+    tapPicture(button);
+    wait(kSettling);
+    settle();
+  }
+  using ShellTest::press;
+
+  Rect pictureArea() const { return board.picture("layouts/outline").box; }
+
+  /// The pieces still in the tray, which lies left of the picture, from the top.
+  std::vector<Seen> trayPieces() const {
+    const Rect screen = gStage->contentArea();
+    std::vector<Seen> pieces;
+    for (const Seen& piece : board.pictures(kPieceName)) {
+      if (piece.at().x < pictureArea().left && screen.contains(piece.at()))
+        pieces.push_back(piece);
+    }
+    std::ranges::sort(pieces, {}, [](const Seen& piece) { return piece.at().y; });
+    return pieces;
+  }
+
+  /// Where a piece belongs: its middle shows the colour of the middle of its place.
+  std::vector<Vec2> placesOf(const std::vector<Seen>& pieces) const {
+    const Rect screen = gStage->contentArea();
+    const Bitmap shot = board.pixels(screen);
+    const float fineness = static_cast<float>(shot.width) / screen.width();
+    const Rect area = pictureArea();
+    std::vector<Vec2> places;
+    for (const Seen& piece : pieces) {
+      const Color seen = shot.at(static_cast<int>(piece.at().x * fineness),
+                                 static_cast<int>(piece.at().y * fineness));
+      places.push_back(area.topLeft() + Vec2{seen.r * area.width(), seen.g * area.height()});
+    }
+    return places;
+  }
+
+  /// Which piece of the grid that is, from 1, by the colour of its middle.
+  int numberOf(Vec2 place, PuzzleGrid grid) const {
+    const Rect area = pictureArea();
+    const auto column = static_cast<int>((place.x - area.left) / area.width() * grid.columns);
+    const auto row = static_cast<int>((place.y - area.top) / area.height() * grid.rows);
+    return row * grid.columns + column + 1;
+  }
+
+  /// Lifts the piece out of the tray sideways, and leaves the finger down on it.
+  void lift(Vec2 piece, int finger = 0) {
+    press(piece, finger);
+    moveTo(piece + kLift, finger);
+  }
+
+  /// Brings a lifted piece's middle to a point: it hangs as far left of the finger as it was lifted.
+  void carry(Vec2 to, int finger = 0) { moveTo(to + kLift, finger, 6); }
+
+  /// Takes a piece out of the tray and lets it go at a point.
+  void dropOn(Vec2 piece, Vec2 to) {
+    lift(piece);
+    carry(to);
+    release();
+    wait(kSettling);
+  }
+
+  /// Moves a piece that lies on the board by as much as the finger moves.
+  void slide(Vec2 from, Vec2 to) {
+    press(from);
+    moveTo(to, 0, 6);
+    release();
+    wait(kSettling);
+  }
+
+  /// Places every piece, one after the other. False when a piece found no place.
+  bool solve(int pieces) {
+    for (int turn = 0; turn < pieces + 3; ++turn) {
+      const auto loose = trayPieces();
+      if (loose.empty()) return gScenes->overlayName() == scenes::kGameCompleted;
+      dropOn(loose.front().at(), placesOf({loose.front()}).front());
+    }
+    return false;
+  }
+
+  static constexpr Vec2 kLift{12, 0};
+  Board board{*this};
+};
+
+struct Size {
+  int level;
+  int width;
+  int height;
+};
+
+class EveryPieceCount : public Jigsaw, public testing::WithParamInterface<Size> {};
+
+TEST_P(EveryPieceCount, IsFinishedByTouchAndRecordsTheWin) {
+  const Size size = GetParam();
+  relaunch(size.width, size.height);
+  addPictures();
+  const PuzzleGrid grid = kPuzzleLevels.at(size.level - 1);
+  const int count = grid.columns * grid.rows;
+  play(2, size.level);
+  ASSERT_EQ(gScenes->sceneName(), scenes::kPuzzle);
+  EXPECT_EQ(board.pictures(kPieceName).size(), static_cast<std::size_t>(count));
+  EXPECT_EQ(played("choosepieces"), 1);
+
+  ASSERT_TRUE(solve(count));
+  EXPECT_EQ(gPuzzlesData->getPuzzleLevel({kPuzzleCollection, 2}), size.level);
+  EXPECT_TRUE(gProgressManager->isGameCompleted(User{}.id, "games", sceneOfSlot(kJigsawSlot)));
+  EXPECT_EQ(played("crowd"), 1);
+  EXPECT_EQ(played("puzzlegame/sound/sparkle"), count);
+}
+
+// The widest shape has side bars, which must not get into the pieces.
+INSTANTIATE_TEST_SUITE_P(Jigsaw, EveryPieceCount,
+                         testing::Values(Size{1, 1334, 750}, Size{2, 1024, 768},
+                                         Size{3, 1334, 750}, Size{4, 2400, 1000},
+                                         Size{5, 2400, 1000}),
+                         [](const auto& info) { return std::to_string(info.param.level); });
+
+TEST_F(Jigsaw, APhotoBecomesAJigsawThatStoresNoLevelButWinsTheGame) {
+  relaunch(1334, 750, true);
+  // Brought to the picture's width, it is as high as the picture too.
+  desktop.camera.photo = pictureMap(640, 453);
+  openChooser();
+  press("custompuzzlebutton");
+  press("takephoto");
+  wait(kSettling);
+  ASSERT_EQ(gScenes->overlayName(), scenes::kChooseLevelPopup);
+  slideTo(2);
+  press("playbutton");
+  wait(kSettling);
+  ASSERT_TRUE(solve(9));
+  EXPECT_EQ(gPuzzlesData->getPuzzleLevel(customPuzzle()), std::nullopt);
+  EXPECT_TRUE(gProgressManager->isGameCompleted(User{}.id, "games", sceneOfSlot(kJigsawSlot)));
+}
+
+TEST_F(Jigsaw, TheTrayNeverDealsThePiecesInOrderAndDealsAfreshEachTime) {
+  std::set<std::vector<int>> deals;
+  openChooser();
+  startPuzzle(1, 1);
+  for (int deal = 0; deal < 6; ++deal) {
+    const auto pieces = trayPieces();
+    ASSERT_EQ(pieces.size(), 4u);
+    std::vector<int> order;
+    for (const Vec2 place : placesOf(pieces)) order.push_back(numberOf(place, {2, 2}));
+    EXPECT_NE(order, (std::vector<int>{1, 2, 3, 4}));
+    deals.insert(order);
+    press("resetbutton");
+    press("playbutton");
+    wait(kSettling);
+  }
+  EXPECT_GT(deals.size(), 2u);
+}
+
+TEST_F(Jigsaw, AFingerInTheTrayLiftsAPieceSidewaysAndScrollsUpright) {
+  struct Case {
+    Vec2 move;
+    bool lifts;
+  };
+  // Movement adds up along each axis; seven units decide. Sideways is more than half as much
+  // sideways movement as upright movement, or none upright at all.
+  for (const Case& test : {Case{{6, 0}, false}, Case{{7, 0}, true}, Case{{4, 8}, false},
+                           Case{{5, 8}, true}, Case{{0, 7}, false}}) {
+    play(1, 3);
+    const Seen piece = trayPieces().front();
+    press(piece.at());
+    moveTo(piece.at() + Vec2{test.move.x, 0});
+    moveTo(piece.at() + test.move);
+    // Whether lifted or scrolled, the piece now goes up with the finger.
+    const bool decided = test.move != Vec2{6, 0};
+    if (decided) moveTo(piece.at() + test.move - Vec2{0, 60});
+    const Vec2 expected = piece.at() - Vec2{0, decided ? 60.f : 0.f};
+    const auto there = board.pictures(kPieceName, Rect::around(expected, {3, 3}));
+    ASSERT_EQ(there.size(), 1u) << test.move.x << "," << test.move.y;
+    EXPECT_EQ(there.front().box.width() > piece.box.width() * 1.2f, test.lifts) << test.move.x << "," << test.move.y;
+    release();
+    wait(kSettling);
+  }
+}
+
+TEST_F(Jigsaw, APieceSnapsOnlyWithinHalfItsHeightAndLocksOnlyInItsOwnPlace) {
+  relaunch(1024, 768);
+  addPictures();
+  play(1, 1);
+  const Rect area = pictureArea();
+  // Where each piece of the layout belongs.
+  const auto placeOf = [&](int number) {
+    return area.topLeft() + Vec2{number % 2 ? 240.f : 720.f, number > 2 ? 509.5f : 170.f};
+  };
+  const auto piece = [&](int number) {
+    const auto pieces = trayPieces();
+    const auto places = placesOf(pieces);
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+      if (numberOf(places[i], {2, 2}) == number) return pieces[i].at();
+    ADD_FAILURE() << "no piece " << number << " in the tray";
+    return Vec2{};
+  };
+
+  // Half the piece's height above its place is too far; a unit less is near enough.
+  lift(piece(1));
+  float reach = 0;
+  for (const Seen& shown : board.pictures(kPieceName)) reach = std::max(reach, shown.box.height() / 2);
+  const Vec2 outOfReach = placeOf(1) - Vec2{0, reach + 0.05f};
+  carry(outOfReach);
+  release();
+  wait(kSettling);
+  EXPECT_EQ(played("puzzlegame/sound"), 0);
+  slide(outOfReach, placeOf(1) - Vec2{0, reach - 1});
+  EXPECT_EQ(played("puzzlegame/sound/sparkle"), 1);
+  // Once in its place, it no longer moves.
+  slide(placeOf(1), placeOf(1) + Vec2{0, 200});
+  EXPECT_THAT(board.pictures(kPieceName, Rect::around(placeOf(1), {4, 4})), Not(IsEmpty()));
+
+  // In another's place a piece clicks, and keeps the right one out until it moves on; even with a
+  // free place within reach, the first place in reach decides.
+  dropOn(piece(3), placeOf(2));
+  EXPECT_EQ(played("puzzlegame/sound/snap"), 1);
+  const Vec2 below = placeOf(2) + Vec2{0, 200};
+  dropOn(piece(2), below);
+  EXPECT_EQ(played("puzzlegame/sound"), 2);
+  EXPECT_THAT(board.pictures(kPieceName, Rect::around(below, {4, 4})), Not(IsEmpty()));
+  slide(placeOf(2) - Vec2{0, 100}, placeOf(3) - Vec2{0, 100});
+  EXPECT_EQ(played("puzzlegame/sound/sparkle"), 2);
+  slide(below, placeOf(2));
+  EXPECT_EQ(played("puzzlegame/sound/sparkle"), 3);
+  EXPECT_NE(gScenes->overlayName(), scenes::kGameCompleted);
+  dropOn(piece(4), placeOf(4));
+  EXPECT_EQ(gScenes->overlayName(), scenes::kGameCompleted);
+}
+
+TEST_F(Jigsaw, TheWinComesOnceWhenTheLastTwoPiecesGlideTogether) {
+  play(1, 1);
+  for (int placed = 0; placed < 2; ++placed) {
+    const Seen piece = trayPieces().front();
+    dropOn(piece.at(), placesOf({piece}).front());
+  }
+  // Two fingers bring the last two pieces, and let go of them at once.
+  Seen piece = trayPieces().front();
+  const Vec2 first = placesOf({piece}).front();
+  lift(piece.at(), 0);
+  carry(first + Vec2{0, 150}, 0);
+  wait(kSettling);
+  piece = trayPieces().front();
+  const Vec2 second = placesOf({piece}).front();
+  lift(piece.at(), 1);
+  carry(second, 1);
+  carry(first, 0);
+  release(0);
+  release(1);
+  wait(250);
+  EXPECT_NE(gScenes->overlayName(), scenes::kGameCompleted);
+  wait(100);
+  EXPECT_EQ(gScenes->overlayName(), scenes::kGameCompleted);
+  wait(3000);
+  EXPECT_EQ(played("crowd"), 1);
+}
+
+TEST_F(Jigsaw, ACancelledTouchNeitherSnapsNorStrandsThePiece) {
+  play(1, 1);
+  Seen piece = trayPieces().front();
+  const Vec2 place = placesOf({piece}).front();
+  lift(piece.at());
+  carry(place);
+  cancel();
+  wait(kSettling);
+  EXPECT_EQ(played("puzzlegame/sound"), 0);
+  // Over the tray, a cancelled piece goes back into it.
+  press(place);
+  moveTo({pictureArea().left - 100, place.y}, 0, 6);
+  cancel();
+  wait(kSettling);
+  EXPECT_EQ(trayPieces().size(), 4u);
+  piece = trayPieces().front();
+  dropOn(piece.at(), placesOf({piece}).front());
+  EXPECT_EQ(played("puzzlegame/sound/sparkle"), 1);
+}
+
+TEST_F(Jigsaw, AReplayAtFewerPiecesKeepsTheBestAndTheBoardStaysLockedUnderThePopup) {
+  play(3, 2);
+  ASSERT_TRUE(solve(9));
+  press("playbutton_big");
+  ASSERT_EQ(gScenes->overlayName(), scenes::kChooseLevelPopup);
+  press("closebutton");
+  // The finished board takes no more touches.
+  const Seen placed = board.pictures(kPieceName).front();
+  slide(placed.at(), placed.at() + Vec2{0, 150});
+  EXPECT_THAT(board.pictures(kPieceName, Rect::around(placed.at(), {4, 4})), Not(IsEmpty()));
+
+  press("resetbutton");
+  slideTo(1);
+  press("playbutton");
+  wait(kSettling);
+  ASSERT_TRUE(solve(4));
+  EXPECT_EQ(gPuzzlesData->getPuzzleLevel({kPuzzleCollection, 3}), 2);
+}
+
+TEST_F(Jigsaw, TheBackButtonAsksFirst) {
+  play(1, 1);
+  press("backbutton");
+  EXPECT_THAT(texts(), Contains("Are you sure you want to quit?"));
+  EXPECT_EQ(played("wanttoquit"), 1);
+  press("nobutton");
+  EXPECT_EQ(gScenes->sceneName(), scenes::kPuzzle);
+  press("backbutton");
+  press("yesbutton");
+  EXPECT_EQ(gScenes->sceneName(), scenes::kChoosePuzzle);
+}
+
+TEST_F(Jigsaw, SavingSaysSavedOnlyWhenItWasAndNeverReplacesAnEarlierPicture) {
+  play(1, 1);
+  auto& jigsaw = dynamic_cast<Puzzle&>(*gScenes->scene());
+  desktop.outcome = FakeDesktop::Status::Failed;
+  jigsaw.savePuzzle();
+  wait(kSettling);
+  EXPECT_THAT(texts(), Contains("Your jigsaw puzzle could not be saved."));
+  EXPECT_THAT(texts(), Not(Contains("Your jigsaw puzzle has been saved in the photo roll.")));
+  EXPECT_EQ(played("savepuzzlefailed"), 1);
+  press("yesbutton");
+
+  desktop.outcome = FakeDesktop::Status::Done;
+  jigsaw.savePuzzle();
+  wait(kSettling);
+  press("yesbutton");
+  jigsaw.savePuzzle();
+  wait(kSettling);
+  EXPECT_THAT(texts(), Contains("Your jigsaw puzzle has been saved in the photo roll."));
+  ASSERT_EQ(desktop.saved.size(), 3u);
+  EXPECT_NEAR(desktop.saved.back().width / static_cast<float>(desktop.saved.back().height),
+              kPictureSize.x / kPictureSize.y, 0.01f);
+}
+
+TEST_F(Jigsaw, SharingWaitsForTheGate) {
+  play(1, 1);
+  dynamic_cast<Puzzle&>(*gScenes->scene()).sendPuzzle();
+  wait(kSettling);
+  EXPECT_THAT(desktop.mails, IsEmpty());
+  const std::vector<std::string> words{"one", "two", "three", "four", "five",
+                                       "six", "seven", "eight", "nine"};
+  std::vector<int> digits;
+  for (const std::string& text : texts()) {
+    for (std::size_t at = 0; at < text.size();) {
+      const std::size_t end = std::min(text.find(',', at), text.size());
+      const std::string word = text.substr(at, end - at);
+      const auto found = std::ranges::find(words, word.substr(word.find_first_not_of(' ')));
+      if (found != words.end()) digits.push_back(static_cast<int>(found - words.begin()) + 1);
+      at = end + 1;
+    }
+  }
+  ASSERT_EQ(digits.size(), 4u);
+  for (const int digit : digits) press("digit" + std::to_string(digit));
+  wait(kSettling);
+  ASSERT_EQ(desktop.mails.size(), 1u);
+  EXPECT_EQ(desktop.mails[0].subject, "My jigsaw puzzle");
+  EXPECT_EQ(desktop.mails[0].attachment, inTemporary("tosend.png"));
+  EXPECT_THAT(desktop.mails[0].body, HasSubstr("Do you like my jigsaw puzzle?"));
+}
+
+TEST_F(Jigsaw, TheChooserStartsWithPictureOneOrWithTheCameraTile) {
+  for (const bool camera : {false, true}) {
+    relaunch(1334, 750, camera);
+    sounds.clear();
+    openChooser();
+    EXPECT_EQ(played("jigsawpuzzles"), 1);
+    const auto pictures = board.pictures("thumbs/scene");
+    ASSERT_EQ(pictures.size(), 20u);
+    std::set<float> columns;
+    for (const Seen& picture : pictures) columns.insert(std::round(picture.at().x));
+    EXPECT_EQ(columns.size(), camera ? 11u : 10u);
+    const Vec2 topLeft = inLayout({70 + 140, 260 + 130});
+    EXPECT_THAT(pictures.front().at(), isNear(camera ? topLeft + Vec2{0, 240} : topLeft, 1));
+    EXPECT_EQ(pictures.front().number(), 1);
+    EXPECT_EQ(board.pictures("custompuzzlebutton").size(), camera ? 1u : 0u);
+  }
+}
+
+TEST_F(Jigsaw, TheKnobReachesTheLastCountOnlyAtItsEndAndIsKeptAcrossRuns) {
+  openChooser();
+  tap(board.pictures("thumbs/scene").front().at());
+  settle();
+  EXPECT_THAT(texts(), Contains("4"));
+  EXPECT_NEAR(board.picture("puzzleknob").at().x, inLayout({kTrackStart, 0}).x, 1);
+
+  const Vec2 knob = board.picture("puzzleknob").at();
+  sounds.clear();
+  press(knob);
+  moveTo(inLayout({kTrackStart + 30, kTrackY}));
+  EXPECT_EQ(played("snap"), 0);
+  moveTo(inLayout({kTrackStart + 90, kTrackY}));
+  EXPECT_EQ(played("snap"), 1);
+  EXPECT_EQ(gPuzzlesData->getLastLevel(), 2);
+  moveTo(inLayout({kTrackEnd - 1, kTrackY}));
+  EXPECT_THAT(texts(), Contains("24"));
+  moveTo(inLayout({kTrackEnd + 200, kTrackY}));
+  EXPECT_THAT(texts(), Contains("35"));
+  EXPECT_NEAR(board.picture("puzzleknob").at().x, inLayout({kTrackEnd, 0}).x, 1);
+  moveTo(inLayout({kTrackEnd - 40, kTrackY}));
+  release();
+  EXPECT_THAT(texts(), Contains("24"));
+
+  launch();
+  addPictures();
+  openChooser();
+  tap(board.pictures("thumbs/scene").front().at());
+  settle();
+  EXPECT_THAT(texts(), Contains("24"));
+  EXPECT_NEAR(board.picture("puzzleknob").at().x, inLayout({949, 0}).x, 1);
+  press("closebutton");
+  EXPECT_EQ(gScenes->sceneName(), scenes::kChoosePuzzle);
+  EXPECT_EQ(played("jigsawpuzzles"), 1);
+}
+
+using FinishPopup = Jigsaw;
+
+TEST_F(FinishPopup, ShowsAStarForEachLevelOfACollectionPicture) {
+  for (const auto& [puzzle, level, stars] :
+       {std::tuple{PuzzleId{kPuzzleCollection, 2}, 3, 3}, {customPuzzle(), 3, 0},
+        {PuzzleId{kPuzzleCollection, 2}, 0, 0}}) {
+    openChooser();
+    gScenes->showOverlay(scenes::kFinishPuzzlePopup, kAtOnce, PuzzleFinishParams{puzzle, level});
+    wait(2000);
+    const auto shown = board.pictures("victorystar");
+    ASSERT_EQ(shown.size(), static_cast<std::size_t>(stars));
+    for (int star = 0; star < stars; ++star)
+      EXPECT_THAT(shown[star].at(), isNear(inLayout({520.f + 85 * star, 280}), 1));
+  }
+}
+
+TEST_F(FinishPopup, ClosedWithinASecondItNeverSwitchesToTheEndMusic) {
+  openChooser();
+  gScenes->showOverlay(scenes::kFinishPuzzlePopup, kAtOnce,
+                       PuzzleFinishParams{{kPuzzleCollection, 2}, 2});
+  wait(500);
+  press("closebutton");
+  wait(3000);
+  EXPECT_EQ(played("endgamemusic"), 0);
+  EXPECT_EQ(gScenes->sceneName(), scenes::kChoosePuzzle);
+
+  gScenes->showOverlay(scenes::kFinishPuzzlePopup, kAtOnce,
+                       PuzzleFinishParams{{kPuzzleCollection, 2}, 2});
+  wait(1500);
+  EXPECT_EQ(played("endgamemusic"), 1);
+  press("resetbutton");
+  EXPECT_EQ(gScenes->overlayName(), scenes::kChooseLevelPopup);
+  press("playbutton");
+  EXPECT_EQ(gScenes->sceneName(), scenes::kPuzzle);
+}
+
+}  // namespace
