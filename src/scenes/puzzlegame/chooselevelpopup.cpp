@@ -29,8 +29,8 @@ float ChooseLevelPopup::knobPosition(int level) {
 }
 
 int ChooseLevelPopup::levelAt(float knobX) {
-  const float share = (std::clamp(knobX, kTrackStart, kTrackEnd) - kTrackStart) /
-                      (kTrackEnd - kTrackStart);
+  const float share =
+      (std::clamp(knobX, kTrackStart, kTrackEnd) - kTrackStart) / (kTrackEnd - kTrackStart);
   const auto bands = static_cast<float>(kPuzzleLevels.size() - 1);
   return static_cast<int>(std::floor(share * bands)) + 1;
 }

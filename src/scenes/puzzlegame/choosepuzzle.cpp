@@ -79,14 +79,14 @@ void ChoosePuzzle::choosePuzzle(const PuzzleId& puzzleId) {
 }
 
 void ChoosePuzzle::onCustomPuzzle() {
-  gScenes->showOverlay(
-      scenes::kCameraPopup, kAtOnce,
-      CameraPopupParams{.callback =
-                            [] {
-                              gScenes->showOverlay(scenes::kChooseLevelPopup, kAtOnce,
+  gScenes->showOverlay(scenes::kCameraPopup, kAtOnce,
+                       CameraPopupParams{.callback =
+                                             [] {
+                                               gScenes->showOverlay(
+                                                   scenes::kChooseLevelPopup, kAtOnce,
                                                    PuzzleChoiceParams{customPuzzle()});
-                            },
-                        .imagename = kCustomPicture});
+                                             },
+                                         .imagename = kCustomPicture});
 }
 
 Vec2 ChoosePuzzle::cellCentre(int column, int row) {

@@ -5,8 +5,8 @@
 #include "core/booksystem/soundhandlers.h"
 #include "core/booksystem/soundmanager.h"
 #include "core/buttons.h"
-#include "core/scenenames.h"
 #include "core/navigation.h"
+#include "core/scenenames.h"
 #include "platform/audio/audio.h"
 #include "util/easing.h"
 
@@ -89,9 +89,8 @@ void FinishPuzzlePopup::exit() {
 
 void FinishPuzzlePopup::starFinished(Image* star) {
   if (!star) return;
-  const auto found = std::ranges::find_if(pStars, [&](const Star& each) {
-    return each.image.get() == star;
-  });
+  const auto found =
+      std::ranges::find_if(pStars, [&](const Star& each) { return each.image.get() == star; });
   if (found == pStars.end() || !found->stars) return;
   gAudio->play(pSparkle);
   found->stars->toFront();

@@ -13,8 +13,8 @@
 #include "core/navigation.h"
 #include "core/storelinks.h"
 #include "platform/audio/audio.h"
-#include "platform/input/touchtracker.h"
 #include "platform/display/stage.h"
+#include "platform/input/touchtracker.h"
 #include "platform/render/screen.h"
 #include "scenes/genericpopup.h"
 #include "scenes/lib/outside.h"
@@ -60,10 +60,11 @@ std::string domainOf(const std::string& site) {
 }
 
 void showNotice(const std::string& message, const std::string& voice) {
-  gScenes->showOverlay(scenes::kGenericPopup, kAtOnce,
-                       GenericPopupParams{.message = _->t(message),
-                                          .audioHandler = loadSound(SoundManager::speechFile(voice)),
-                                          .okbuttontext = _->t("Ok")});
+  gScenes->showOverlay(
+      scenes::kGenericPopup, kAtOnce,
+      GenericPopupParams{.message = _->t(message),
+                         .audioHandler = loadSound(SoundManager::speechFile(voice)),
+                         .okbuttontext = _->t("Ok")});
 }
 
 }  // namespace
@@ -144,9 +145,11 @@ void Puzzle::nextPuzzle() {
   bool first = true;
   for (Piece& piece : pPieces) {
     if (!piece.image) continue;
-    pScope.tween(*piece.image, {.alpha = 0, .time = kFadeTime, .tag = kFadeTag,
-                                .onComplete = first ? Callback([this] { nextPuzzleStep2(); })
-                                                    : Callback()});
+    pScope.tween(*piece.image,
+                 {.alpha = 0,
+                  .time = kFadeTime,
+                  .tag = kFadeTag,
+                  .onComplete = first ? Callback([this] { nextPuzzleStep2(); }) : Callback()});
     first = false;
   }
   if (first) nextPuzzleStep2();
@@ -164,14 +167,15 @@ void Puzzle::nextPuzzleStep2() {
     if (*old) (*old)->remove();
   if (pTray) pTray->destroy();
 
-  Image& outline = pBoard->add<Image>(kFolder + "layouts/" + pOutlineFile, pOutlineSize,
-                                      pOutlineCentre);
+  Image& outline =
+      pBoard->add<Image>(kFolder + "layouts/" + pOutlineFile, pOutlineSize, pOutlineCentre);
   outline.alpha = kOutlineAlpha;
   pOutline = outline;
   const Path picture = pictureOf(pPuzzleId);
   Image& reference = pPuzzleId.isCustom() ? pBoard->add<Image>(picture)
                                           : pBoard->add<Image>(picture, pOutlineSize);
-  if (pPuzzleId.isCustom() && reference.width > 0) reference.setScale(pOutlineSize.x / reference.width);
+  if (pPuzzleId.isCustom() && reference.width > 0)
+    reference.setScale(pOutlineSize.x / reference.width);
   reference.setPosition(pOutlineCentre);
   reference.alpha = 0;
   if (pReference) pScope.tween(reference, {.alpha = kReferenceAlpha, .time = kReferenceBuildTime});
@@ -193,8 +197,8 @@ void Puzzle::nextPuzzleStep2() {
 void Puzzle::addPiece(int number, const std::shared_ptr<Picture>& picture) {
   const Rect area = pPieceAreas[number - 1];
   Image& image = pTray->content().add<Image>(picture, area.size());
-  image.setMask(fmt::format("{}masks/{}x{}/mask{}.png", kFolder.name, pGrid.columns, pGrid.rows,
-                            number));
+  image.setMask(
+      fmt::format("{}masks/{}x{}/mask{}.png", kFolder.name, pGrid.columns, pGrid.rows, number));
   image.setScale(pTrayScale);
   Piece& piece = pPieces.emplace_back();
   piece.image = image;
@@ -216,11 +220,12 @@ void Puzzle::dealTray() {
   // Touches are wired once the vector of pieces no longer moves.
   for (Piece& piece : pPieces) {
     Image& image = *piece.image;
-    trackTouches(pScope, image,
-                 {.accepts = [this, &piece](const Touch&) { return inputOpen() && !piece.pPlaced; },
-                  .onPress = [this, &piece](const Touch& touch) { onPiecePress(piece, touch); },
-                  .onMove = [this, &piece](const Touch& touch) { onPieceMove(piece, touch); },
-                  .onRelease = [this, &piece](const Touch& touch) { onPieceRelease(piece, touch); }});
+    trackTouches(
+        pScope, image,
+        {.accepts = [this, &piece](const Touch&) { return inputOpen() && !piece.pPlaced; },
+         .onPress = [this, &piece](const Touch& touch) { onPiecePress(piece, touch); },
+         .onMove = [this, &piece](const Touch& touch) { onPieceMove(piece, touch); },
+         .onRelease = [this, &piece](const Touch& touch) { onPieceRelease(piece, touch); }});
     // Pieces never turn.
     pScope.listen(image.taps(), [](const Tap&) { return true; });
   }
@@ -280,9 +285,8 @@ bool Puzzle::checkSnapPoints(Piece& piece) {
   });
   if (candidate == pSnapPoints.end()) return false;
   const auto index = static_cast<std::size_t>(candidate - pSnapPoints.begin());
-  const bool held = std::ranges::any_of(pPieces, [&](const Piece& other) {
-    return &other != &piece && other.pSnapPoint == index;
-  });
+  const bool held = std::ranges::any_of(
+      pPieces, [&](const Piece& other) { return &other != &piece && other.pSnapPoint == index; });
   if (held) return false;
 
   piece.pSnapPoint = index;

@@ -60,7 +60,8 @@ std::vector<std::shared_ptr<Picture>> cutPieces(const Path& file, bool isPhoto,
         pixels.cropped(inPixels(area.left - all.left), inPixels(area.top - all.top),
                        inPixels(area.width()), inPixels(area.height())));
     const Vec2 size{static_cast<float>(piece->width), static_cast<float>(piece->height)};
-    cut.push_back(std::make_shared<Picture>(size, [piece] { return *piece; }, kPieceName));
+    cut.push_back(std::make_shared<Picture>(
+        size, [piece] { return *piece; }, kPieceName));
   }
   return cut;
 }

@@ -1,8 +1,8 @@
 #include "scenes/puzzlegame/puzzlelevels.h"
 
-#include <algorithm>
-
 #include <fmt/format.h>
+
+#include <algorithm>
 
 PuzzleGrid gridOf(int level) {
   return kPuzzleLevels.at(std::clamp(level, 1, static_cast<int>(kPuzzleLevels.size())) - 1);

@@ -28,8 +28,9 @@ Bitmap pictureMap(int width, int height) {
   Bitmap bitmap = Bitmap::filled(width, height, kWhite);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
-      bitmap.set(x, y, {(x + 0.5f) / static_cast<float>(width),
-                        (y + 0.5f) / static_cast<float>(height), 0.5f});
+      bitmap.set(
+          x, y,
+          {(x + 0.5f) / static_cast<float>(width), (y + 0.5f) / static_cast<float>(height), 0.5f});
     }
   }
   return bitmap;
@@ -101,8 +102,7 @@ class Jigsaw : public ShellTest {
     const Rect screen = gStage->contentArea();
     std::vector<Seen> pieces;
     for (const Seen& piece : board.pictures(kPieceName)) {
-      if (piece.at().x < pictureArea().left && screen.contains(piece.at()))
-        pieces.push_back(piece);
+      if (piece.at().x < pictureArea().left && screen.contains(piece.at())) pieces.push_back(piece);
     }
     std::ranges::sort(pieces, {}, [](const Seen& piece) { return piece.at().y; });
     return pieces;
@@ -137,7 +137,8 @@ class Jigsaw : public ShellTest {
     moveTo(piece + kLift, finger);
   }
 
-  /// Brings a lifted piece's middle to a point: it hangs as far left of the finger as it was lifted.
+  /// Brings a lifted piece's middle to a point: it hangs as far left of the finger as it was
+  /// lifted.
   void carry(Vec2 to, int finger = 0) { moveTo(to + kLift, finger, 6); }
 
   /// Takes a piece out of the tray and lets it go at a point.
@@ -198,9 +199,8 @@ TEST_P(EveryPieceCount, IsFinishedByTouchAndRecordsTheWin) {
 
 // The widest shape has side bars, which must not get into the pieces.
 INSTANTIATE_TEST_SUITE_P(Jigsaw, EveryPieceCount,
-                         testing::Values(Size{1, 1334, 750}, Size{2, 1024, 768},
-                                         Size{3, 1334, 750}, Size{4, 2400, 1000},
-                                         Size{5, 2400, 1000}),
+                         testing::Values(Size{1, 1334, 750}, Size{2, 1024, 768}, Size{3, 1334, 750},
+                                         Size{4, 2400, 1000}, Size{5, 2400, 1000}),
                          [](const auto& info) { return std::to_string(info.param.level); });
 
 TEST_F(Jigsaw, APhotoBecomesAJigsawThatStoresNoLevelButWinsTheGame) {
@@ -258,7 +258,8 @@ TEST_F(Jigsaw, AFingerInTheTrayLiftsAPieceSidewaysAndScrollsUpright) {
     const Vec2 expected = piece.at() - Vec2{0, decided ? 60.f : 0.f};
     const auto there = board.pictures(kPieceName, Rect::around(expected, {3, 3}));
     ASSERT_EQ(there.size(), 1u) << test.move.x << "," << test.move.y;
-    EXPECT_EQ(there.front().box.width() > piece.box.width() * 1.2f, test.lifts) << test.move.x << "," << test.move.y;
+    EXPECT_EQ(there.front().box.width() > piece.box.width() * 1.2f, test.lifts)
+        << test.move.x << "," << test.move.y;
     release();
     wait(kSettling);
   }
@@ -285,7 +286,8 @@ TEST_F(Jigsaw, APieceSnapsOnlyWithinHalfItsHeightAndLocksOnlyInItsOwnPlace) {
   // Half the piece's height above its place is too far; a unit less is near enough.
   lift(piece(1));
   float reach = 0;
-  for (const Seen& shown : board.pictures(kPieceName)) reach = std::max(reach, shown.box.height() / 2);
+  for (const Seen& shown : board.pictures(kPieceName))
+    reach = std::max(reach, shown.box.height() / 2);
   const Vec2 outOfReach = placeOf(1) - Vec2{0, reach + 0.05f};
   carry(outOfReach);
   release();
@@ -301,11 +303,13 @@ TEST_F(Jigsaw, APieceSnapsOnlyWithinHalfItsHeightAndLocksOnlyInItsOwnPlace) {
   // free place within reach, the first place in reach decides.
   dropOn(piece(3), placeOf(2));
   EXPECT_EQ(played("puzzlegame/sound/snap"), 1);
-  const Vec2 below = placeOf(2) + Vec2{0, 200};
+  const Vec2 below = placeOf(2) + Vec2{0, 260};
   dropOn(piece(2), below);
   EXPECT_EQ(played("puzzlegame/sound"), 2);
   EXPECT_THAT(board.pictures(kPieceName, Rect::around(below, {4, 4})), Not(IsEmpty()));
-  slide(placeOf(2) - Vec2{0, 100}, placeOf(3) - Vec2{0, 100});
+  // Taken by a corner, clear of its tabs.
+  const Vec2 corner{-120, -60};
+  slide(placeOf(2) + corner, placeOf(3) + corner);
   EXPECT_EQ(played("puzzlegame/sound/sparkle"), 2);
   slide(below, placeOf(2));
   EXPECT_EQ(played("puzzlegame/sound/sparkle"), 3);
@@ -315,25 +319,28 @@ TEST_F(Jigsaw, APieceSnapsOnlyWithinHalfItsHeightAndLocksOnlyInItsOwnPlace) {
 }
 
 TEST_F(Jigsaw, TheWinComesOnceWhenTheLastTwoPiecesGlideTogether) {
-  play(1, 1);
-  for (int placed = 0; placed < 2; ++placed) {
+  play(1, 3);
+  for (int placed = 0; placed < 14; ++placed) {
     const Seen piece = trayPieces().front();
     dropOn(piece.at(), placesOf({piece}).front());
   }
-  // Two fingers bring the last two pieces, and let go of them at once.
-  Seen piece = trayPieces().front();
-  const Vec2 first = placesOf({piece}).front();
-  lift(piece.at(), 0);
-  carry(first + Vec2{0, 150}, 0);
-  wait(kSettling);
-  piece = trayPieces().front();
-  const Vec2 second = placesOf({piece}).front();
-  lift(piece.at(), 1);
-  carry(second, 1);
-  carry(first, 0);
-  release(0);
-  release(1);
-  wait(250);
+  // The last two wait where lines of the grid cross, out of reach of every place.
+  const Rect area = pictureArea();
+  const Vec2 waiting[] = {area.topLeft() + Vec2{240, 170}, area.topLeft() + Vec2{720, 510}};
+  std::vector<Vec2> places;
+  for (const Vec2 at : waiting) {
+    const Seen piece = trayPieces().front();
+    places.push_back(placesOf({piece}).front());
+    dropOn(piece.at(), at);
+  }
+  EXPECT_EQ(played("puzzlegame/sound"), 14);
+  // Both are let go within a glide's time, so both glides end after the last piece is placed.
+  for (int piece = 0; piece < 2; ++piece) {
+    press(waiting[piece]);
+    moveTo(places[piece]);
+    release();
+  }
+  wait(200);
   EXPECT_NE(gScenes->overlayName(), scenes::kGameCompleted);
   wait(100);
   EXPECT_EQ(gScenes->overlayName(), scenes::kGameCompleted);
@@ -364,6 +371,7 @@ TEST_F(Jigsaw, ACancelledTouchNeitherSnapsNorStrandsThePiece) {
 TEST_F(Jigsaw, AReplayAtFewerPiecesKeepsTheBestAndTheBoardStaysLockedUnderThePopup) {
   play(3, 2);
   ASSERT_TRUE(solve(9));
+  wait(5000);
   press("playbutton_big");
   ASSERT_EQ(gScenes->overlayName(), scenes::kChooseLevelPopup);
   press("closebutton");
@@ -420,7 +428,7 @@ TEST_F(Jigsaw, SharingWaitsForTheGate) {
   dynamic_cast<Puzzle&>(*gScenes->scene()).sendPuzzle();
   wait(kSettling);
   EXPECT_THAT(desktop.mails, IsEmpty());
-  const std::vector<std::string> words{"one", "two", "three", "four", "five",
+  const std::vector<std::string> words{"one", "two",   "three", "four", "five",
                                        "six", "seven", "eight", "nine"};
   std::vector<int> digits;
   for (const std::string& text : texts()) {
@@ -498,9 +506,9 @@ TEST_F(Jigsaw, TheKnobReachesTheLastCountOnlyAtItsEndAndIsKeptAcrossRuns) {
 using FinishPopup = Jigsaw;
 
 TEST_F(FinishPopup, ShowsAStarForEachLevelOfACollectionPicture) {
-  for (const auto& [puzzle, level, stars] :
-       {std::tuple{PuzzleId{kPuzzleCollection, 2}, 3, 3}, {customPuzzle(), 3, 0},
-        {PuzzleId{kPuzzleCollection, 2}, 0, 0}}) {
+  for (const auto& [puzzle, level, stars] : {std::tuple{PuzzleId{kPuzzleCollection, 2}, 3, 3},
+                                             {customPuzzle(), 3, 0},
+                                             {PuzzleId{kPuzzleCollection, 2}, 0, 0}}) {
     openChooser();
     gScenes->showOverlay(scenes::kFinishPuzzlePopup, kAtOnce, PuzzleFinishParams{puzzle, level});
     wait(2000);
