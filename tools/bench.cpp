@@ -9,12 +9,14 @@
 #include "core/scenenames.h"
 #include "platform/desktop/machine.h"
 #include "platform/display/emitter.h"
+#include "platform/display/image.h"
 #include "platform/display/picture.h"
 #include "platform/display/shape.h"
 #include "platform/display/sprite.h"
 #include "platform/render/screen.h"
 #include "platform/scene/scenemanager.h"
 #include "platform/system/random.h"
+#include "scenes/puzzlegame/puzzlecreator.h"
 #include "toolkit.h"
 #include "util/xmlparser.h"
 
@@ -302,6 +304,53 @@ void measureParsing() {
   fmt::print("A book of 1 MB is parsed in {:.1f} ms.\n", times[times.size() / 2]);
 }
 
+/// The jigsaw's heaviest moments: cutting the picture into 35 pieces, and a piece dragged over
+/// the board among others.
+void measureJigsaw() {
+  Driver driver({.decodeAhead = true});
+  driver.launch();
+  warmUp();
+  const auto layout = XmlParser::loadElement("resource/puzzlegame/layouts/layout7x5.xml", "layout");
+  const XmlNode* puzzle = layout ? layout->child("puzzle") : nullptr;
+  const XmlNode* pieces = puzzle ? puzzle->child("pieces") : nullptr;
+  if (!pieces) throw std::runtime_error("the jigsaw's layout of 35 pieces is missing");
+  const Path picture = "resource/puzzlegame/puzzlepackage1/scene1.jpg";
+  const Milliseconds first = timeOf([&] { cutPieces(picture, false, *pieces); });
+  std::vector<Milliseconds> cuts(9);
+  std::ranges::generate(cuts, [&] { return timeOf([&] { cutPieces(picture, false, *pieces); }); });
+  std::ranges::sort(cuts);
+  fmt::print("35 jigsaw pieces are cut in {:.1f} ms, or {:.1f} ms with the picture's decoding.\n",
+             cuts[cuts.size() / 2], first);
+
+  driver.open("scenes.puzzlegame.puzzlecreator#35");
+  const Rect screen = gStage->contentArea();
+  const auto trayPiece = [&] {
+    for (Image* piece : driver.images(kPieceName)) {
+      const Vec2 at = piece->contentBounds().center();
+      if (at.x < screen.pointAt({0.15f, 0}).x && screen.contains(at)) return at;
+    }
+    throw std::runtime_error("no piece in the jigsaw's tray");
+  };
+  for (int loose = 0; loose < 15; ++loose) {
+    const Vec2 from = trayPiece();
+    driver.press(from);
+    driver.moveTo(from + Vec2{12, 0});
+    driver.moveTo(screen.pointAt({0.3f + 0.1f * (loose % 5), 0.25f + 0.25f * (loose / 5)}), 0, 4);
+    driver.release();
+    driver.wait(500);
+  }
+  const Vec2 from = trayPiece();
+  driver.press(from);
+  driver.moveTo(from + Vec2{12, 0});
+  int frame = 0;
+  const std::string dragged = measureFrames(gScenes->sceneName(), [&](int) {
+    const float share = std::abs(++frame % 50 - 25) / 25.f;
+    driver.moveTo(screen.pointAt({0.25f + 0.5f * share, 0.3f + 0.3f * share}));
+  });
+  fmt::print("A jigsaw piece dragged among 15 others, step and draw: {}\n", dragged);
+  requireResources(driver);
+}
+
 void printHeading(std::size_t nameWidth) {
   const std::string columns =
       fmt::format("{:>6} {:>6} {:>6} {:>6} {:>5}", "step", "99%", "draw", "99%", "drawn");
@@ -327,8 +376,9 @@ bool measurePlay(const std::string& pattern, int minutes) {
 bool measure(const std::string& pattern) {
   const std::string kFixedLoads = "reference";
   const std::string kStrokeLoad = "strokes";
-  const auto screens = pattern == kFixedLoads || pattern == kStrokeLoad ? std::vector<std::string>{}
-                                                                        : screensMatching(pattern);
+  const std::string kJigsawLoad = "jigsaw";
+  const bool fixedOnly = pattern == kFixedLoads || pattern == kStrokeLoad || pattern == kJigsawLoad;
+  const auto screens = fixedOnly ? std::vector<std::string>{} : screensMatching(pattern);
   std::size_t width = 36;
   for (const std::string& screen : screens) width = std::max(width, screen.size());
   std::vector<Task> tasks;
@@ -342,6 +392,8 @@ bool measure(const std::string& pattern) {
   if (pattern.empty() || pattern == kStrokeLoad) {
     tasks.push_back({"a long drawing", [=] { measureStrokes(width); }});
   }
+  if (pattern.empty() || pattern == kFixedLoads || pattern == kJigsawLoad)
+    tasks.push_back({"the jigsaw", measureJigsaw});
   printHeading(width);
   return runApart(tasks, 1);
 }
@@ -354,7 +406,8 @@ int main(int argc, char** argv) {
   CLI::App parser("Measures every screen.", "bench");
   parser.add_option("pattern", pattern,
                     "Only screens that this expression matches; 'reference' for the fixed loads, "
-                    "'strokes' for a long drawing");
+                    "'strokes' for a long drawing, 'jigsaw' for the cutting and dragging of 35 "
+                    "pieces");
   parser.add_option("--play", minutes,
                     "Plays each screen at random for that many minutes of its own time instead");
   CLI11_PARSE(parser, argc, argv);
