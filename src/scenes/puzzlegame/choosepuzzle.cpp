@@ -8,6 +8,7 @@
 #include "platform/audio/audio.h"
 #include "platform/display/image.h"
 #include "scenes/lib/camerapopup.h"
+#include "util/analyticsmanager.h"
 
 namespace {
 
@@ -51,6 +52,7 @@ void ChoosePuzzle::create(const SceneParams&) {
   }
   strip.scrollTo(kStripBefore);
   playMainMusic("maintheme");
+  if (gAnalytics) gAnalytics->logEvent("enter_choose_puzzle");
 }
 
 void ChoosePuzzle::enter() { gSoundManager->directPlayVoiceOff("jigsawpuzzles.mp3"); }

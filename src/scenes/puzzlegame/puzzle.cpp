@@ -20,6 +20,7 @@
 #include "scenes/lib/outside.h"
 #include "scenes/lib/parentalgate.h"
 #include "scenes/slots.h"
+#include "util/analyticsmanager.h"
 #include "util/localize.h"
 #include "util/tablehelper.h"
 #include "util/xmlparser.h"
@@ -438,6 +439,7 @@ void Puzzle::sendPuzzle() {
     const Path file = inTemporary(kShareFile);
     if (!gScreen->capture(*pBoard, pictureOnScreen()).save(file))
       return showWarning("The photo could not be saved.");
+    if (gAnalytics) gAnalytics->logEvent("share_puzzle");
     const std::string site = gConfig->settings().webSite;
     const std::string body = fmt::format(
         "{} {} {} {}<br/>{} {} {} {}",

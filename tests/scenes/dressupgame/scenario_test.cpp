@@ -6,7 +6,9 @@
 #include "platform/display/stage.h"
 #include "platform/system/files.h"
 #include "scenes/dressupgame/dressingroom.h"
+#include "scenes/puzzlegame/puzzlecreator.h"
 #include "scenes/puzzlegame/puzzlelevels.h"
+#include "scenes/puzzlegame/userdata/puzzlesdata.h"
 #include "scenes/shellstate.h"
 #include "support/testshell.h"
 
@@ -71,6 +73,18 @@ TEST_F(Backdrops, ThePreviousButtonOfTheChooserLeavesTheRoomAsItWas) {
   wait(1500);
   EXPECT_FALSE(gScenes->overlay());
   EXPECT_THAT(body().contentBounds().center(), isNear(home, 0.5f));
+}
+
+TEST_F(Backdrops, TheJigsawOfABackdropIsCutAndLaidOutToPlay) {
+  openChooser();
+  chooseBackdrop(1);
+  useOption("puzzlebutton");
+  ASSERT_EQ(gScenes->overlayName(), scenes::kChooseLevelPopup);
+  tapPicture("playbutton");
+  ASSERT_TRUE(arrivesAt(scenes::kPuzzle));
+  wait(1500);
+  const PuzzleGrid grid = gridOf(gPuzzlesData->getLastLevel());
+  EXPECT_EQ(images(kPieceName).size(), static_cast<std::size_t>(grid.columns * grid.rows));
 }
 
 TEST_F(Backdrops, AJigsawIsMadeOfTheModelOnHerBackdrop) {
