@@ -588,19 +588,10 @@ void DressingRoom::onShareButton() {
 void DressingRoom::onShareButton2() {
   const std::string file = fmt::format("tosend{}.png", gShareCounter);
   captureScenario(file);
-  const BuildSettings& settings = gConfig->settings();
-  const std::string site = settings.webSite;
   const std::string title = "Pompom";
-  const auto link = [](const std::string& url, const std::string& text) {
-    return fmt::format("<a href=\"{}\">{}</a>", url, text);
-  };
-  const std::string body = fmt::format(
-      "{} {} {} {}<br/>{} {} {} {}",
-      _->t("Do you like my design? I have done it with the Application"),
-      link(gAppLink.value_or(site), title), _->t("from"), link(site, settings.developerName),
-      _->t("You will find more applications of Moonbrook"),
-      link(gDeveloperLink.value_or(site), _->t("here")), _->t("or on our webpage"),
-      link(site, site));
+  const std::string body =
+      shareMailBody(_->t("Do you like my design? I have done it with the Application"), title,
+                    gConfig->settings().webSite);
   composeMail(pScope, {.subject = title + " App",
                        .body = body,
                        .bodyIsHtml = true,

@@ -56,10 +56,6 @@ GenericPopupParams notice(const std::string& message, const std::string& voice) 
           .okbuttontext = _->t("Ok")};
 }
 
-std::string link(const std::optional<std::string>& target, const std::string& text) {
-  return target && !target->empty() ? fmt::format("<a href=\"{}\">{}</a>", *target, text) : text;
-}
-
 }  // namespace
 
 PaintCanvas::BrushType brushNamed(std::string_view type) {
@@ -394,15 +390,6 @@ void PaintCanvas::afterSave(bool saved) {
             : notice("Your drawing could not be saved.", "notsaveddrawing.mp3"));
 }
 
-std::string PaintCanvas::mailBody() const {
-  const std::string site = gConfig->settings().webSite;
-  return fmt::format(
-      "{} {} {} {}<br />{} {} {} {}",
-      _->t("Do you like my drawing? I have done it with the Application"), link(gAppLink, "Pompom"),
-      _->t("from"), link(site, "Moonbrook"), _->t("You will find more applications of Moonbrook"),
-      link(gDeveloperLink, _->t("here")), _->t("or on our webpage"), link(site, site));
-}
-
 // The board stays as it is: the picture is taken from what is shown.
 void PaintCanvas::onShareCanvas() {
   const Path file = inTemporary(fmt::format("tosend{}.png", gShareCounter));
@@ -410,7 +397,10 @@ void PaintCanvas::onShareCanvas() {
   if (!picture.save(file)) return showWarning("The mail program could not be opened.");
   ++gShareCounter;
   if (gAnalytics) gAnalytics->logEvent("share_paint");
-  composeMail(
-      pScope,
-      {.subject = _->t("My drawing"), .body = mailBody(), .bodyIsHtml = true, .attachment = file});
+  composeMail(pScope, {.subject = _->t("My drawing"),
+                       .body = shareMailBody(
+                           _->t("Do you like my drawing? I have done it with the Application"),
+                           "Pompom", gConfig->settings().webSite),
+                       .bodyIsHtml = true,
+                       .attachment = file});
 }

@@ -91,7 +91,6 @@ class PaintCanvas final : public Component {
   void showPicture(const std::string& name);
   void showPage(const Background& background);
   void afterSave(bool saved);
-  std::string mailBody() const;
 
   const Path pResourcesPath;
   Brush::Texture pPencil;

@@ -43,16 +43,10 @@ constexpr float kDragThreshold = 7;
 constexpr float kSidewaysShare = 0.5f;
 constexpr float kTrayPadding = 20;
 constexpr char kShareFile[] = "tosend.png";
-constexpr char kMakerName[] = "Moonbrook";
 
 float easeOutExpo(float p) { return p >= 1 ? 1 : 1 - std::exp2(-10 * p); }
 
 std::string trayTag(int slot) { return "transitionpiece" + std::to_string(slot); }
-
-/// Plain text where this build has no such link.
-std::string link(const std::optional<std::string>& url, const std::string& text) {
-  return url && !url->empty() ? fmt::format("<a href=\"{}\">{}</a>", *url, text) : text;
-}
 
 std::string domainOf(const std::string& site) {
   const std::size_t scheme = site.find("://");
@@ -440,13 +434,9 @@ void Puzzle::sendPuzzle() {
     if (!gScreen->capture(*pBoard, pictureOnScreen()).save(file))
       return showWarning("The photo could not be saved.");
     if (gAnalytics) gAnalytics->logEvent("share_puzzle");
-    const std::string site = gConfig->settings().webSite;
-    const std::string body = fmt::format(
-        "{} {} {} {}<br/>{} {} {} {}",
-        _->t("Do you like my jigsaw puzzle? I have done it with the Application"),
-        link(gAppLink, _->t("Pompom")), _->t("from"), link(site, kMakerName),
-        _->t("You will find more applications of Moonbrook"), link(gDeveloperLink, _->t("here")),
-        _->t("or on our webpage"), link(site, domainOf(site)));
+    const std::string body =
+        shareMailBody(_->t("Do you like my jigsaw puzzle? I have done it with the Application"),
+                      _->t("Pompom"), domainOf(gConfig->settings().webSite));
     composeMail(pScope, {.subject = _->t("My jigsaw puzzle"),
                          .body = body,
                          .bodyIsHtml = true,
