@@ -40,6 +40,8 @@ void FinishPuzzlePopup::create(const SceneParams& params) {
   pCharacter = layer->group("character");
   pCharacterOk = layer->group("characterok");
   layOutStars(layer->pDisplayGroup);
+  // The level's own stars take the place of the panel's.
+  if (!pStars.empty()) layer->group("stars").visible = false;
   stopMainMusic();
   gAudio->play(gSoundHandlers->crowd);
 }
