@@ -52,6 +52,8 @@ inline constexpr char kBookScene[] = "core.booksystem.scenes.bookscene";
 inline constexpr char kBrowser[] = "core.booksystem.scenes.browser";
 inline constexpr char kEditor[] = "core.booksystem.scenes.editorscene";
 inline constexpr char kTextFieldInputOverlay[] = "editor.lib.textfieldinputoverlay";
+/// Opened with `ActionsCreatorParams`.
+inline constexpr char kActionsCreatorOverlay[] = "editor.actionscreatoroverlay";
 
 }  // namespace scenes
 

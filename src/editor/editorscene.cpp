@@ -28,7 +28,7 @@ constexpr Color kInitialStateStroke = kWhite;
 constexpr Color kTransitionStroke{0.5f, 0.5f, 1};
 constexpr Milliseconds kMarchTime = 250;
 
-/// The window buttons of the toolbar, in the order of `pWindows`.
+/// The window buttons of the toolbar, in the order the toolbar lists them.
 constexpr const char* kWindowButtons[] = {"itemsbutton",     "transformationbutton",
                                           "eventsbutton",    "transitionsbutton",
                                           "sequencesbutton", "textbutton"};
@@ -102,44 +102,43 @@ void EditorScene::buildToolbar() {
   pToolbar->group("savebutton").onTap(pScope, [this] { save(); });
   pToolbar->group("playbuttonscene").onTap(pScope, [this] { play(); });
 
-  pItemsWindow = &pDisplayGroup.attach<ItemsWindow>(*this);
-  pTransWindow = &pDisplayGroup.attach<TransWindow>(*this);
-  pWindows = {pItemsWindow, pTransWindow};
   for (const char* button : kWindowButtons)
     pToolbar->group(std::string(button) + "_sel").visible = false;
+  // Each window lies above the ones made before it.
+  pItemsWindow = &addWindow<ItemsWindow>("itemsbutton", {1111, 263});
+  pTransWindow = &addWindow<TransWindow>("transformationbutton", {598, 656});
   for (std::size_t index = 0; index < pWindows.size(); ++index) {
-    EditorWindow& window = *pWindows[index];
+    EditorWindow& window = *pWindows[index].window;
     window.build();
     window.toggleVisibility(false);
-    const std::string button = kWindowButtons[index];
-    pToolbar->group(button).onTap(pScope, [this, button, index] { toggleWindow(button, index); });
+    pToolbar->group(pWindows[index].button).onTap(pScope, [this, index] { toggleWindow(index); });
   }
 }
 
-void EditorScene::toggleWindow(const std::string& button, std::size_t window) {
-  Group& marked = pToolbar->group(button + "_sel");
+void EditorScene::toggleWindow(std::size_t index) {
+  const ToolWindow& tool = pWindows[index];
+  Group& marked = pToolbar->group(tool.button + "_sel");
   marked.visible = !marked.visible;
-  pWindows[window]->toggleVisibility(marked.visible);
+  tool.window->toggleVisibility(marked.visible);
 }
 
 void EditorScene::showWindows() {
   for (std::size_t index = 0; index < pWindows.size(); ++index) {
-    if (!pWindows[index]->shown()) toggleWindow(kWindowButtons[index], index);
+    if (!pWindows[index].window->shown()) toggleWindow(index);
   }
 }
 
 void EditorScene::applyHDLayout() {
-  static constexpr Vec2 kHDSpots[] = {{1111, 263}, {598, 656}};
   pSceneItem.pDisplayGroup.setScale(kHDScale);
   if (!pToolbar) return;
   Group& windowsBar = pToolbar->group("windowsbar");
   windowsBar.setScale(kHDScale);
   windowsBar.visible = true;
   windowsBar.setPosition(Vec2{1250, 380} - pToolbar->pDisplayGroup.position());
-  for (std::size_t index = 0; index < pWindows.size(); ++index) {
-    pWindows[index]->pDisplayGroup.setScale(kHDScale);
-    pWindows[index]->pDisplayGroup.setPosition(kHDSpots[index]);
-    pWindows[index]->toggleVisibility(true);
+  for (const ToolWindow& tool : pWindows) {
+    tool.window->pDisplayGroup.setScale(kHDScale);
+    tool.window->pDisplayGroup.setPosition(tool.hdSpot);
+    tool.window->toggleVisibility(true);
   }
   Group& barButton = pToolbar->group("windowsbarbutton");
   barButton.setScale(kHDScale);
@@ -160,11 +159,11 @@ void EditorScene::afterExit() {
 }
 
 void EditorScene::overlayBegan(const std::string& /*name*/) {
-  for (EditorWindow* window : pWindows) window->toggleTextFields(false);
+  for (const ToolWindow& tool : pWindows) tool.window->toggleTextFields(false);
 }
 
 void EditorScene::overlayEnded(const std::string& /*name*/) {
-  for (EditorWindow* window : pWindows) window->toggleTextFields(true);
+  for (const ToolWindow& tool : pWindows) tool.window->toggleTextFields(true);
 }
 
 // Listeners.
@@ -237,7 +236,7 @@ void EditorScene::selectItem(SceneItem* item) {
   if (pStroke) pStroke->remove();
   if (pAnchorPoint) pAnchorPoint->remove();
   pSelected = item;
-  for (EditorWindow* window : pWindows) window->selectItem(item);
+  for (const ToolWindow& tool : pWindows) tool.window->selectItem(item);
   if (item) markSelection();
 }
 

@@ -92,7 +92,7 @@ class EditorScene final : public Scene {
  private:
   void buildScene(XmlNode& xml);
   void buildToolbar();
-  void toggleWindow(const std::string& button, std::size_t window);
+  void toggleWindow(std::size_t index);
   void applyHDLayout();
   void attachEditingListeners();
   void detachEditingListeners();
@@ -120,7 +120,19 @@ class EditorScene final : public Scene {
   Scope pEditingScope{pScope};
 
   SceneLayer* pToolbar = nullptr;
-  std::vector<EditorWindow*> pWindows;
+  /// A tool window with the toolbar button that shows it and its place in the HD layout.
+  struct ToolWindow {
+    std::string button;
+    EditorWindow* window;
+    Vec2 hdSpot;
+  };
+  template <class Window, class... Args>
+  Window& addWindow(std::string button, Vec2 hdSpot, Args&... args) {
+    Window& window = pDisplayGroup.attach<Window>(*this, args...);
+    pWindows.push_back({std::move(button), &window, hdSpot});
+    return window;
+  }
+  std::vector<ToolWindow> pWindows;
   ItemsWindow* pItemsWindow = nullptr;
   TransWindow* pTransWindow = nullptr;
 
