@@ -3,6 +3,8 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <fstream>
+#include <iterator>
 
 #include "support/test.h"
 
@@ -76,6 +78,47 @@ TEST_F(FileRules, ANameThatLeadsOutNamesNothing) {
   EXPECT_THAT(gFiles->list(inDocuments("..")), IsEmpty());
   EXPECT_EQ(gFiles->read(outside), "secret");
   EXPECT_EQ(gFiles->read(inDocuments("a/../mine")), "mine");
+}
+
+TEST_F(FileRules, AFileWrittenLaterReadsAsItWillBeAndLandsWhole) {
+  const Path file = inDocuments("progress");
+  ASSERT_TRUE(gFiles->write(file, "old"));
+  // Many saves in a row: each is read back at once, and the file ends as the last one.
+  for (int save = 0; save < 50; ++save) {
+    const std::string bytes = std::to_string(save) + std::string(10'000, 'x');
+    gFiles->writeLater(file, bytes);
+    ASSERT_TRUE(gFiles->read(file) == bytes) << save;
+  }
+  gFiles->writeLater(inDocuments("new"), "new");
+  EXPECT_TRUE(gFiles->exists(inDocuments("new")));
+  EXPECT_THAT(gFiles->list(inDocuments("")), ElementsAre("new", "progress"));
+  gFiles->flush();
+  std::ifstream stored(*gFiles->locate(file));
+  const std::string bytes{std::istreambuf_iterator<char>(stored), {}};
+  EXPECT_EQ(bytes, "49" + std::string(10'000, 'x'));
+
+  // A write that waits for nothing wins over one that was still on its way, whatever the order
+  // in which the two reach the disk.
+  gFiles->writeLater(file, "queued");
+  ASSERT_TRUE(gFiles->write(file, "now"));
+  gFiles->flush();
+  EXPECT_EQ(gFiles->read(file), "now");
+  gFiles->writeLater(file, "renamed");
+  ASSERT_TRUE(gFiles->rename(file, inDocuments("moved")));
+  EXPECT_EQ(gFiles->read(inDocuments("moved")), "renamed");
+}
+
+TEST_F(FileRules, AFileWrittenLaterThatFailsIsTracedAndWhatWasOnItsWayIsKept) {
+  gFiles->writeLater(inDocuments("missing/file"), "lost");
+  gFiles->writeLater("shipped.txt", "refused");
+  gFiles->flush();
+  EXPECT_EQ(traced("Cannot save missing/file"), 1);
+  EXPECT_EQ(traced("Cannot save shipped.txt"), 1);
+
+  // Leaving writes what is still on its way.
+  gFiles->writeLater(inDocuments("kept"), "kept");
+  launch();
+  EXPECT_EQ(gFiles->read(inDocuments("kept")), "kept");
 }
 
 TEST_F(FileRules, ResourcesCannotBeChanged) {

@@ -33,7 +33,7 @@ void ProgressManager::load() {
   }
 }
 
-Outcome ProgressManager::save() const {
+void ProgressManager::save() const {
   Json table = Json::object();
   for (const auto& [id, progress] : pData) {
     Json& player = table[std::to_string(id)] = Json::object();
@@ -45,7 +45,7 @@ Outcome ProgressManager::save() const {
     }
     if (progress.defaultLevel) player["defaultLevel"] = *progress.defaultLevel;
   }
-  return saveTable(table, kFile);
+  saveTableLater(table, kFile);
 }
 
 void ProgressManager::gameCompleted(GameItem& gameItem, const GameCompletedParams& data) {

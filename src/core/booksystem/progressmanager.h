@@ -21,7 +21,7 @@ class ProgressManager {
   };
 
   void load();
-  Outcome save() const;
+  void save() const;
 
   /// Celebrates the win of the current book scene, and only then records it, so that the
   /// celebration can tell a first win.

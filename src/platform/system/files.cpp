@@ -6,9 +6,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <set>
+#include <thread>
 
 #include "platform/system/trace.h"
 
@@ -59,10 +63,118 @@ void flushFolder(const fs::path& folder) {
 
 }  // namespace
 
-Files::Files(DirectoryRoots roots) : pRoots(std::move(roots)) {
+/// The files on their way, by their place on the machine, and the thread that writes them.
+///
+/// An entry stays queued while it is being written, so that reads never fall back on the old
+/// file in the meantime; the writer drops it afterwards only if no newer bytes have replaced it.
+/// Writes of files, from either thread, are one at a time, so that older bytes never land after
+/// newer ones.
+struct Files::Writer {
+  struct Queued {
+    Path path;
+    std::string bytes;
+    std::uint64_t version;
+  };
+
+  mutable std::mutex lock;
+  std::condition_variable changed;
+  std::map<std::string, Queued> queue;
+  std::uint64_t versions = 0;
+  std::vector<std::string> failures;
+  bool stopping = false;
+  std::mutex writing;
+  /// A process forked from this one has no writer's thread, and its locks may have been copied
+  /// while held: it writes at once and never touches them.
+  const pid_t owner = ::getpid();
+  std::thread thread;
+
+  void run(const Files& files) {
+    for (;;) {
+      {
+        std::unique_lock held(lock);
+        changed.wait(held, [this] { return stopping || !queue.empty(); });
+        if (queue.empty()) return;
+      }
+      const std::scoped_lock one(writing);
+      std::unique_lock held(lock);
+      if (queue.empty()) continue;
+      const auto [place, job] = *queue.begin();
+      held.unlock();
+      const Outcome written = files.writeNow(place, job.path, job.bytes);
+      held.lock();
+      if (!written) failures.push_back(*written.error);
+      if (const auto found = queue.find(place);
+          found != queue.end() && found->second.version == job.version) {
+        queue.erase(found);
+      }
+      changed.notify_all();
+    }
+  }
+
+  std::optional<std::string> queued(const std::string& place) const {
+    const std::scoped_lock held(lock);
+    const auto found = queue.find(place);
+    return found == queue.end() ? std::nullopt : std::optional(found->second.bytes);
+  }
+
+  /// Traces what went wrong since the last call; on the caller's thread, as tracing wants.
+  void reportFailures() {
+    std::vector<std::string> lines;
+    {
+      const std::scoped_lock held(lock);
+      lines.swap(failures);
+    }
+    for (const std::string& line : lines) trace("Cannot save {}", line);
+  }
+};
+
+Files::Files(DirectoryRoots roots) : pRoots(std::move(roots)), pWriter(std::make_unique<Writer>()) {
   for (const Directory directory : {Directory::Documents, Directory::Temporary}) {
     if (const Outcome made = makeFolder({"", directory}); !made) trace("{}", *made.error);
   }
+}
+
+Files::Writer* Files::writer() const {
+  return ::getpid() == pWriter->owner ? pWriter.get() : nullptr;
+}
+
+Files::~Files() {
+  if (!writer()) return;
+  if (pWriter->thread.joinable()) {
+    {
+      const std::scoped_lock held(pWriter->lock);
+      pWriter->stopping = true;
+    }
+    pWriter->changed.notify_all();
+    pWriter->thread.join();
+  }
+  pWriter->reportFailures();
+}
+
+void Files::writeLater(const Path& path, std::string bytes) const {
+  const auto place = locateWritable(path);
+  const Outcome outcome = !place     ? refused(path)
+                          : writer() ? Outcome{}
+                                     : writeNow(*place, path, bytes);
+  if (!outcome) trace("Cannot save {}", *outcome.error);
+  if (!place || !writer()) return;
+  pWriter->reportFailures();
+  {
+    const std::scoped_lock held(pWriter->lock);
+    pWriter->queue.insert_or_assign(*place,
+                                    Writer::Queued{path, std::move(bytes), ++pWriter->versions});
+    if (!pWriter->thread.joinable()) pWriter->thread = std::thread([this] { pWriter->run(*this); });
+  }
+  pWriter->changed.notify_all();
+}
+
+void Files::flush() const {
+  if (!writer()) return;
+  {
+    std::unique_lock held(pWriter->lock);
+    pWriter->changed.wait(held, [this] { return pWriter->queue.empty(); });
+  }
+  pWriter->reportFailures();
 }
 
 std::optional<std::string> Files::locate(const Path& path) const {
@@ -82,6 +194,7 @@ std::optional<std::string> Files::locateWritable(const Path& path) const {
 
 bool Files::exists(const Path& path) const {
   const auto place = locate(path);
+  if (place && writer() && pWriter->queued(*place)) return true;
   std::error_code ignored;
   return place && fs::is_regular_file(*place, ignored);
 }
@@ -92,6 +205,9 @@ bool Files::canWriteInto(const Path& folder) const {
 }
 
 std::optional<std::string> Files::read(const Path& path) const {
+  if (const auto place = locate(path); place && writer()) {
+    if (auto bytes = pWriter->queued(*place)) return bytes;
+  }
   if (!exists(path)) return std::nullopt;
   const int file = ::open(locate(path)->c_str(), O_RDONLY | O_CLOEXEC);
   if (file < 0) return std::nullopt;
@@ -101,6 +217,7 @@ std::optional<std::string> Files::read(const Path& path) const {
 }
 
 std::vector<std::string> Files::list(const Path& folder) const {
+  if (folder.directory != Directory::Resource) flush();
   const auto found = locate(folder);
   if (!found) return {};
   std::vector<std::string> places{*found};
@@ -120,14 +237,26 @@ std::vector<std::string> Files::list(const Path& folder) const {
 Outcome Files::write(const Path& path, std::string_view bytes) const {
   const auto place = locateWritable(path);
   if (!place) return refused(path);
+  if (!writer()) return writeNow(*place, path, bytes);
+  const std::scoped_lock one(pWriter->writing);
+  {
+    // These bytes are newer than any on their way to the same file.
+    const std::scoped_lock held(pWriter->lock);
+    pWriter->queue.erase(*place);
+  }
+  pWriter->changed.notify_all();
+  return writeNow(*place, path, bytes);
+}
+
+Outcome Files::writeNow(const std::string& place, const Path& path, std::string_view bytes) const {
   // The draft's name shares nothing with the file's, so that one left behind by a kill is never
   // taken for the real thing.
-  const fs::path folder = fs::path(*place).parent_path();
+  const fs::path folder = fs::path(place).parent_path();
   std::string draft = folder / ".draft-XXXXXX";
   const int file = ::mkostemp(draft.data(), O_CLOEXEC);
   if (file < 0) return outcomeOf(false, path);
   const bool written = writeAll(file, bytes) && ::fsync(file) == 0;
-  const Outcome outcome = outcomeOf(written && ::rename(draft.c_str(), place->c_str()) == 0, path);
+  const Outcome outcome = outcomeOf(written && ::rename(draft.c_str(), place.c_str()) == 0, path);
   ::close(file);
   if (outcome) {
     flushFolder(folder);
@@ -146,6 +275,7 @@ Outcome Files::makeFolder(const Path& folder) const {
 }
 
 Outcome Files::rename(const Path& from, const Path& to) const {
+  flush();
   const auto source = locateWritable(from);
   const auto target = locateWritable(to);
   if (!source || !target) return refused(source ? to : from);
@@ -153,6 +283,7 @@ Outcome Files::rename(const Path& from, const Path& to) const {
 }
 
 Outcome Files::remove(const Path& path) const {
+  flush();
   const auto place = locateWritable(path);
   return place ? outcomeOf(::unlink(place->c_str()) == 0, path) : refused(path);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +28,8 @@ struct DirectoryRoots {
 class Files {
  public:
   explicit Files(DirectoryRoots roots);
+  /// Waits for the files that are on their way.
+  ~Files();
 
   /// The file's place on the machine, for libraries and programs that open it themselves.
   std::optional<std::string> locate(const Path& path) const;
@@ -42,6 +45,13 @@ class Files {
 
   /// Replaces the file whole or not at all, even if the power fails. Its folder must exist.
   [[nodiscard]] Outcome write(const Path& path, std::string_view bytes) const;
+  /// Writes as `write` does, on a thread of its own, and returns at once: for what is saved in
+  /// the middle of play, where a disk that is slow to sync would hold up a frame. Until the file
+  /// is written, this object reads it as it will be, and a later write of the same file replaces
+  /// what has not gone yet. A failure is traced on the next call or when flushing.
+  void writeLater(const Path& path, std::string bytes) const;
+  /// Returns once every file that is on its way has been written or has failed.
+  void flush() const;
   [[nodiscard]] Outcome makeFolder(const Path& folder) const;
   /// Replaces `to` if it exists.
   [[nodiscard]] Outcome rename(const Path& from, const Path& to) const;
@@ -56,8 +66,13 @@ class Files {
 
  private:
   std::optional<std::string> locateWritable(const Path& path) const;
+  Outcome writeNow(const std::string& place, const Path& path, std::string_view bytes) const;
 
+  struct Writer;
+  /// Null in a process forked from the one that made this.
+  Writer* writer() const;
   DirectoryRoots pRoots;
+  std::unique_ptr<Writer> pWriter;
 };
 
 extern Files* gFiles;

@@ -19,10 +19,22 @@ Json loadSavedTable(const Path& path) {
   return Json::object();
 }
 
+namespace {
+
+std::string dumped(const Json& table) {
+  return table.dump(1, '\t', false, Json::error_handler_t::replace);
+}
+
+}  // namespace
+
 Outcome saveTable(const Json& table, const Path& path) {
-  Outcome written = gFiles->write(path, table.dump(1, '\t', false, Json::error_handler_t::replace));
+  Outcome written = gFiles->write(path, dumped(table));
   if (!written) trace("Cannot save {}", *written.error);
   return written;
+}
+
+void saveTableLater(const Json& table, const Path& path) {
+  gFiles->writeLater(path, dumped(table));
 }
 
 const Json& memberOf(const Json& table, const std::string& key) {

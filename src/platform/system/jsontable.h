@@ -18,6 +18,8 @@ Json loadSavedTable(const Path& path);
 
 /// Writes the file whole. A failure is also traced.
 Outcome saveTable(const Json& table, const Path& path);
+/// The same, on the writer's own thread, for what is saved in the middle of play.
+void saveTableLater(const Json& table, const Path& path);
 
 // Members read leniently: one of the wrong type or range counts as absent, as does any member of
 // something that is not an object.

@@ -46,7 +46,7 @@ int ChooseLevelPopup::loadFile() {
       .value_or(kLowestLevel);
 }
 
-void ChooseLevelPopup::saveFile(int level) { saveTable({{"level", level}}, kDataFile); }
+void ChooseLevelPopup::saveFile(int level) { saveTableLater({{"level", level}}, kDataFile); }
 
 void ChooseLevelPopup::create(const SceneParams& params) {
   pCallback = params.as<LevelParams>().callback;

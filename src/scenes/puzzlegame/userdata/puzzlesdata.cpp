@@ -22,8 +22,8 @@ void PuzzlesData::loadFile() {
   }
 }
 
-Outcome PuzzlesData::saveFile() const {
-  return saveTable({{"pPuzzles", pPuzzles}, {"pLevel", pLevel}}, kFile);
+void PuzzlesData::saveFile() const {
+  saveTableLater({{"pPuzzles", pPuzzles}, {"pLevel", pLevel}}, kFile);
 }
 
 void PuzzlesData::completePuzzle(const PuzzleId& puzzleId, int level) {

@@ -20,7 +20,7 @@ struct PuzzleId {
 class PuzzlesData {
  public:
   void loadFile();
-  Outcome saveFile() const;
+  void saveFile() const;
 
   /// Replaces the level stored before.
   void completePuzzle(const PuzzleId& puzzleId, int level);

@@ -308,7 +308,7 @@ void TraceableShape::onFinishEditing() {
     for (const Vec2 point : recorded) path.push_back({{"x", point.x}, {"y", point.y}});
   }
   pShapeData["paths"] = paths;
-  (void)saveTable(pShapeData, inDocuments(pSetup.id + ".json"));
+  saveTableLater(pShapeData, inDocuments(pSetup.id + ".json"));
   send(ShapeEventType::EndEditing);
 }
 
