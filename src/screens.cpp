@@ -17,6 +17,7 @@
 #include "core/libs/crossselling/singlebannerpopup.h"
 #include "core/navigation.h"
 #include "core/storelinks.h"
+#include "editor/actionscreatoroverlay.h"
 #include "editor/editorscene.h"
 #include "editor/lib/textfieldinputoverlay.h"
 #include "platform/display/stage.h"
@@ -103,6 +104,7 @@ const SceneType kScenes[] = {
     {scenes::kFinishMemoryPopup, make<memorygame::FinishMemoryPopup>},
     {scenes::kEditor, make<EditorScene>},
     {scenes::kTextFieldInputOverlay, make<TextFieldInputOverlay>},
+    {scenes::kActionsCreatorOverlay, make<ActionsCreatorOverlay>},
     {scenes::kAdCard, make<AdCard>},
     {scenes::kCrossSellingBannerPopup, make<SingleBannerPopup>},
     {scenes::kMarketingBannerPopup, make<SingleBannerPopup>},
@@ -202,6 +204,27 @@ Callback editScene(std::string bookId, std::string sceneId, bool windows = false
   };
 }
 
+/// Opens the actions creator over a scene of the memory book in the editor, on an action that the
+/// action string gives, as a window of the editor would open it.
+Callback composeAction(const std::string& sceneId, std::string actions) {
+  const Callback edit = editScene("memory", sceneId);
+  return [edit, actions] {
+    const auto waiting = std::make_shared<Ticket>();
+    *waiting =
+        gStage->scope().listen(gScenes->entered(), [waiting, actions](const std::string& entered) {
+          auto* editor = dynamic_cast<EditorScene*>(gScenes->scene());
+          if (entered != scenes::kEditor || !editor) return;
+          waiting->cancel();
+          const TriggerActions parsed = parseActions(&editor->sceneItem(), actions);
+          gScenes->showOverlay(
+              scenes::kActionsCreatorOverlay, kAtOnce,
+              ActionsCreatorParams{
+                  .editorScene = editor, .action = parsed.front(), .layers = editor->getLayers()});
+        });
+    edit();
+  };
+}
+
 /// The dress-up screens that open from the dressing room, as its menu and its model would open
 /// them.
 DressingRoom* dressingRoom() { return dynamic_cast<DressingRoom*>(gScenes->scene()); }
@@ -288,6 +311,12 @@ const std::vector<Showcase> kShowcases = {
      std::string(scenes::kEditor) + "#story"},
     {.name = std::string(scenes::kEditor) + "#windows",
      .instead = editScene("memory", "story1", true)},
+    {.name = scenes::kActionsCreatorOverlay,
+     .instead = composeAction("story1", "onLoad:(ticker,[cloud1],[-120|1490|3|5|right])")},
+    {.name = std::string(scenes::kActionsCreatorOverlay) + "#float",
+     .instead = composeAction("story1", "onLoad:(float,[butterfly],[25|45|5|9])")},
+    {.name = std::string(scenes::kActionsCreatorOverlay) + "#new",
+     .instead = composeAction("story1", "tap:(,[walker])")},
     {scenes::kDressingRoom},
     {.name = "scenes.dressupgame.dressingroom#makeup", .after = openMakeUp},
     {.name = "scenes.dressupgame.dressingroom#scenarios", .after = lendModel},

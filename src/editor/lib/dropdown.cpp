@@ -45,7 +45,10 @@ DropDown::DropDown(Options options) : pSize(options.size) {
     rect.strokeColor = kEdge;
     rect.strokeWidth = 1;
     addLabel(*pOptionsGroup, toText(pValues[id - 1]), center);
-    rect.onTap(pScope, [this, id] { chooseOption(id); });
+    rect.onTap(pScope, [this, id] {
+      chooseOption(id);
+      pChoices.emit();
+    });
     pOptionButtons.push_back({&rect, id});
   }
   pOptionsGroup->visible = false;

@@ -9,11 +9,20 @@
 /// long, cut only between whole characters.
 std::string safeName(std::string_view typed, std::size_t maxBytes = 30);
 
+/// The text without the characters that separate actions and their parts, so that it stays one
+/// value wherever an action string holds it.
+std::string withoutSeparators(std::string_view text);
+
 /// The text cut to at most `maxBytes`, between whole characters.
 std::string_view firstBytes(std::string_view text, std::size_t maxBytes);
 
-/// The finite number that a field holds; none for empty text, a lone sign or point, "inf" or "nan".
+/// The finite number that a field holds: a decimal one, or a whole one in hexadecimal after "0x",
+/// with blanks around it allowed. None for empty text, a lone sign or point, "inf" or "nan".
 std::optional<float> fieldNumber(std::string_view text);
+
+/// A number as the book writes it: in the shortest decimal form that reads back as the same
+/// float, whole ones without a point.
+std::string numberText(float value);
 
 /// What a numeric field keeps while it is typed into: at most `maxChars` characters, and, when
 /// that does not read as a number, without its letters.
