@@ -79,7 +79,6 @@ void ActionsCreatorOverlay::create(const SceneParams& params) {
   auto& panel = pDisplayGroup.add<Image>(Path(kPanelPicture), kPanelSize);
   panel.setPosition(pCenter);
   panel.swallowInput();
-  panel.onTap(pScope, [] {});
 
   auto& ok = pDisplayGroup.attach<PushButton>(
       PushButtonOptions{.size = kOkButtonSize,
@@ -122,7 +121,9 @@ void ActionsCreatorOverlay::updateAffectedItemsList(const std::vector<SceneLayer
     ItemRow& row = pItemRows.emplace_back(
         ItemRow{.id = std::string(pseudo), .type = std::string(pseudo), .y = pYOffset});
     row.box = &addRow(list, pYOffset, kOuterIndent, row.id, std::nullopt, kInk);
-    row.box->onTap(pScope, [this, &row] { chooseAffectedRow(row, false); });
+    row.box->onTap(pScope, [this, index = pItemRows.size() - 1] {
+      chooseAffectedRow(pItemRows[index], false);
+    });
     pYOffset += kRowPitch;
   }
   for (const SceneLayer* layer : layers) {
@@ -149,7 +150,9 @@ void ActionsCreatorOverlay::createItem(float y, float x, SceneItem& item) {
   row.box = &addRow(pItemsList->content(), y, x, named ? item.pId : "(" + row.type + ")",
                     group ? std::optional(Path(kFolderIcon)) : std::nullopt, named ? kInk : kMuted);
   if (named) {
-    row.box->onTap(pScope, [this, &row] { chooseAffectedRow(row, false); });
+    row.box->onTap(pScope, [this, index = pItemRows.size() - 1] {
+      chooseAffectedRow(pItemRows[index], false);
+    });
   } else {
     row.box->onTap(pScope, [] {});
   }
@@ -222,7 +225,8 @@ void ActionsCreatorOverlay::createActionButton(const ActionEntry& entry) {
   ActionRow& row = pActionRows.emplace_back(ActionRow{.id = entry.id});
   row.box =
       &addRow(pActionsList->content(), y, kOuterIndent, std::string(entry.id), std::nullopt, kInk);
-  row.box->onTap(pScope, [this, &row] { chooseActionRow(row); });
+  row.box->onTap(pScope,
+                 [this, index = pActionRows.size() - 1] { chooseActionRow(pActionRows[index]); });
 }
 
 ActionsCreatorOverlay::ActionRow* ActionsCreatorOverlay::getActionButtonById(std::string_view id) {

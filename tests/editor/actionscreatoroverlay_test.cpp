@@ -134,11 +134,12 @@ class Creator : public BookTest {
   std::vector<SmartTextField*> fields() const { return fromTheTop<SmartTextField>(); }
   std::vector<DropDown*> lists() const { return fromTheTop<DropDown>(); }
 
-  void typeInto(SmartTextField& field, const std::string& text) {
+  /// Without `submit`, the edit goes on until the next tap somewhere else ends it.
+  void typeInto(SmartTextField& field, const std::string& text, bool submit = true) {
     tap(field.pDisplayGroup.contentBounds().center());
     for (int i = 0; i < 8; ++i) pressKey(Key::Backspace);
     type(text);
-    pressKey(Key::Enter);
+    if (submit) pressKey(Key::Enter);
   }
 
   void choose(DropDown& list, const DropDownValue& value) {
@@ -179,10 +180,13 @@ TEST_F(Creator, ComposesAnActionForAnItem) {
   ASSERT_EQ(fields().size(), 2u);
   EXPECT_NE(textSaying("Effect Time:"), nullptr);
   typeInto(*fields()[0], "300");
+  // Still typing when OK is tapped: the edit ends first, and counts.
+  typeInto(*fields()[1], "40", false);
+  EXPECT_TRUE(fields()[1]->editing());
   ok();
   EXPECT_FALSE(isOpen());
   EXPECT_THAT(parent.calls, ElementsAre("before", "modify", "after"));
-  EXPECT_EQ(parent.written, "tap:(show,[ball],[300|0])");
+  EXPECT_EQ(parent.written, "tap:(show,[ball],[300|40])");
 }
 
 TEST_F(Creator, ComposesAnActionForAPseudoItemWithTheDefaultsShown) {
