@@ -8,6 +8,7 @@
 #include "core/booksystem/soundmanager.h"
 #include "core/designarea.h"
 #include "editor/itemswindow.h"
+#include "editor/transitionswindow.h"
 #include "editor/transwindow.h"
 #include "platform/display/shape.h"
 #include "platform/display/stage.h"
@@ -107,6 +108,8 @@ void EditorScene::buildToolbar() {
   // Each window lies above the ones made before it.
   pItemsWindow = &addWindow<ItemsWindow>("itemsbutton", {1111, 263});
   pTransWindow = &addWindow<TransWindow>("transformationbutton", {598, 656});
+  pTransitionsWindow =
+      &addWindow<TransitionsWindow>("transitionsbutton", {818, 645}, *pTransWindow);
   for (std::size_t index = 0; index < pWindows.size(); ++index) {
     EditorWindow& window = *pWindows[index].window;
     window.build();
@@ -243,16 +246,14 @@ void EditorScene::selectItem(SceneItem* item) {
 void EditorScene::markSelection() {
   Group& group = pSelected->pDisplayGroup;
   const Rect box = group.box().value_or(Rect{});
-  const bool initial = currentTransition(*pSelected) == kInitialState;
   auto& stroke = group.add<Rectangle>(box, Color{0, 0, 0, 0});
   stroke.strokeWidth = 1;
-  stroke.strokeColor = initial ? kInitialStateStroke : kTransitionStroke;
   // The outline flickers between its colour and black, so that it shows on any picture.
-  stroke.scope().every(kMarchTime, [&stroke, initial] {
-    const Color colour = initial ? kInitialStateStroke : kTransitionStroke;
-    stroke.strokeColor = stroke.strokeColor == colour ? kBlack : colour;
+  stroke.scope().every(kMarchTime, [this, &stroke] {
+    stroke.strokeColor = stroke.strokeColor == pStrokeColor ? kBlack : pStrokeColor;
   });
   pStroke = &stroke;
+  markCurrentState();
 
   auto& marker = group.add<Image>(Path(kAnchorPicture), Vec2{kAnchorSize, kAnchorSize});
   marker.anchor = group.anchor;
@@ -262,6 +263,13 @@ void EditorScene::markSelection() {
     return true;
   });
   pAnchorPoint = &marker;
+}
+
+void EditorScene::markCurrentState() {
+  if (!pSelected) return;
+  pStrokeColor =
+      currentTransition(*pSelected) == kInitialState ? kInitialStateStroke : kTransitionStroke;
+  if (pStroke) pStroke->strokeColor = pStrokeColor;
 }
 
 void EditorScene::onAnchorTouch(const Touch& touch) {
@@ -311,14 +319,12 @@ void EditorScene::scaleSelectedItem(std::optional<float> horizontal,
                                     std::optional<float> vertical) {
   if (!mayChange()) return;
   Group& group = pSelected->pDisplayGroup;
-  // A scale of exactly 0 would leave the item without a size to select or draw.
-  constexpr float kLeast = 0.00001f;
   if (horizontal && std::isfinite(*horizontal)) {
-    group.xScale = *horizontal + kLeast;
+    group.xScale = *horizontal + kLeastScale;
     modifyItem({.xScale = *horizontal});
   }
   if (vertical && std::isfinite(*vertical)) {
-    group.yScale = *vertical + kLeast;
+    group.yScale = *vertical + kLeastScale;
     modifyItem({.yScale = *vertical});
   }
 }
@@ -406,7 +412,7 @@ void EditorScene::modifyItem(const Values& values) {
     write("rotation", values.rotation, nullptr);
     write("alpha", values.alpha, nullptr);
   }
-  if (pTransWindow && state != kInitialState) pTransWindow->updateWindow();
+  if (pTransitionsWindow) pTransitionsWindow->updateWindow();
 }
 
 void EditorScene::modifyItemXML(SceneItem& item, std::string_view attribute,

@@ -10,11 +10,13 @@
 #include "core/booksystem/triggersmanager.h"
 #include "platform/audio/audio.h"
 #include "platform/display/image.h"
+#include "platform/display/shape.h"
 #include "platform/scene/scene.h"
 
 class EditorWindow;
 class ItemsWindow;
 class TransWindow;
+class TransitionsWindow;
 
 /// What the editor knows of an item beyond what the book says. It lasts for one visit.
 struct EditorMarks {
@@ -29,6 +31,8 @@ struct EditorMarks {
 class EditorScene final : public Scene {
  public:
   static constexpr char kInitialState[] = "initialstate";
+  /// Added to every scale that is shown, so that a scale of 0 leaves the item something to draw.
+  static constexpr float kLeastScale = 0.00001f;
 
   void create(const SceneParams& params) override;
   void enter() override;
@@ -58,6 +62,8 @@ class EditorScene final : public Scene {
   // off.
 
   void selectItem(SceneItem* item);
+  /// Colours the selection box for the state that the selection shows now.
+  void markCurrentState();
   void transportSelectedItem(std::optional<float> x, std::optional<float> y);
   void scaleSelectedItem(std::optional<float> horizontal, std::optional<float> vertical);
   void rotateSelectedItem(float degrees);
@@ -113,7 +119,8 @@ class EditorScene final : public Scene {
 
   bool pEditing = true;
   Handle<SceneItem> pSelected;
-  Handle<DisplayObject> pStroke;
+  Handle<Rectangle> pStroke;
+  Color pStrokeColor;
   Handle<Image> pAnchorPoint;
   std::map<const Trackable*, EditorMarks> pMarks;
   /// The editing listeners; each item's actions stay apart from them.
@@ -135,6 +142,7 @@ class EditorScene final : public Scene {
   std::vector<ToolWindow> pWindows;
   ItemsWindow* pItemsWindow = nullptr;
   TransWindow* pTransWindow = nullptr;
+  TransitionsWindow* pTransitionsWindow = nullptr;
 
   Vec2 pGrab;
   Vec2 pAnchorGrab;

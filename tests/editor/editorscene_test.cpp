@@ -6,6 +6,7 @@
 #include "core/designarea.h"
 #include "core/scenenames.h"
 #include "editor/lib/editortext.h"
+#include "editor/transwindow.h"
 #include "platform/display/stage.h"
 #include "platform/widgets/textinput.h"
 #include "support/testbook.h"
@@ -156,7 +157,7 @@ TEST_F(Editor, NumericFieldsTakeNonsenseWithoutHarm) {
   select(ball());
   toolbar("transformationbutton");
   const Vec2 at = ball().contentBounds().center();
-  std::vector<TextField*> fields = all<TextField>();
+  std::vector<TextField*> fields = all<TextField>(find<TransWindow>()->pDisplayGroup);
   ASSERT_EQ(fields.size(), 6u);
   for (const std::string nonsense : {"", "-", "+", ".", "inf", "nan", "-nan"}) {
     SCOPED_TRACE(nonsense);
@@ -180,7 +181,7 @@ TEST_F(Editor, TextTypedBeforeATapOnAnotherItemLandsOnTheFirst) {
   const Vec2 boxAt = boxPicture.contentBounds().center();
   select(ballPicture);
   toolbar("transformationbutton");
-  TextField& x = *all<TextField>().front();
+  TextField& x = *all<TextField>(find<TransWindow>()->pDisplayGroup).front();
   tap(x.pDisplayGroup.contentBounds().center());
   pressKey(Key::End);
   for (int i = 0; i < 4; ++i) pressKey(Key::Backspace);
