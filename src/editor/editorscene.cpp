@@ -108,8 +108,9 @@ void EditorScene::buildToolbar() {
   // Each window lies above the ones made before it.
   pItemsWindow = &addWindow<ItemsWindow>("itemsbutton", {1111, 263});
   pTransWindow = &addWindow<TransWindow>("transformationbutton", {598, 656});
+  // In the HD layout it lies just clear of the transformation window on its left.
   pTransitionsWindow =
-      &addWindow<TransitionsWindow>("transitionsbutton", {818, 645}, *pTransWindow);
+      &addWindow<TransitionsWindow>("transitionsbutton", {834, 645}, *pTransWindow);
   for (std::size_t index = 0; index < pWindows.size(); ++index) {
     EditorWindow& window = *pWindows[index].window;
     window.build();

@@ -102,8 +102,9 @@ void TransitionsWindow::build() {
     pValueTexts[row] = &value;
   }
 
-  caption("time ms", {kCaptionX, kTimeField.y});
-  caption("delay ms", {kCaptionX, kDelayField.y});
+  caption("time", {kCaptionX, kTimeField.y});
+  caption("delay", {kCaptionX, kDelayField.y});
+  caption("in milliseconds", {kCaptionX, kDelayField.y + 19}, 10);
   const auto field = [this](Vec2 at, Timing timing) {
     TextField& made = addField(
         {.size = kFieldSize, .center = at, .fontSize = 11, .align = Align::Right, .color = kInk});
