@@ -10,8 +10,11 @@
 
 namespace {
 
+using testing::AllOf;
 using testing::Contains;
+using testing::Each;
 using testing::ElementsAre;
+using testing::IsEmpty;
 using testing::Not;
 
 /// The transitions window, driven by touch and typing alone.
@@ -48,6 +51,18 @@ class Transitions : public BookTest {
     wait(1200);
     tap(*image("toolbar/transitionsbutton.png"));
     settle();
+  }
+
+  /// The colours that the selection box takes over a while, the black of its flicker aside.
+  std::vector<Color> outline() {
+    std::vector<Color> seen;
+    for (int i = 0; i < 4; ++i) {
+      for (const Rectangle* box : all<Rectangle>(ballGroup())) {
+        if (box->strokeWidth > 0 && box->strokeColor != kBlack) seen.push_back(box->strokeColor);
+      }
+      wait(130);
+    }
+    return seen;
   }
 
   Text* text(const std::string& said) const {
@@ -134,6 +149,7 @@ TEST_F(Transitions, ATransitionMadeMovedTimedAndSavedPlaysOnThePageAfterARestart
   EXPECT_THAT(texts(), Contains("go"));
   EXPECT_EQ(time().text(), "1000");
   EXPECT_EQ(delay().text(), "0");
+  EXPECT_THAT(outline(), AllOf(Not(IsEmpty()), Each(isNear(Color{0.5f, 0.5f, 1}))));
   // The item moves in the new transition; its initial place stays as it was.
   const Vec2 grip = image("dot.png")->contentBounds().center() + Vec2{20, 20};
   drag(grip, grip + Vec2{100, 50});
@@ -160,6 +176,7 @@ TEST_F(Transitions, ATransitionMadeMovedTimedAndSavedPlaysOnThePageAfterARestart
   openOnBall();
   // The ball comes back with its initial state, and the transition is there as it was left.
   EXPECT_THAT(ballGroup().position(), isNear(Vec2{300, 300}));
+  EXPECT_THAT(outline(), AllOf(Not(IsEmpty()), Each(isNear(kWhite))));
   tapText("go");
   EXPECT_THAT(ballGroup().position(), isNear(Vec2{400, 350}));
   EXPECT_EQ(time().text(), "1500");
