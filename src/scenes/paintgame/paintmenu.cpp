@@ -1,5 +1,9 @@
 #include "scenes/paintgame/paintmenu.h"
 
+#include <cstdlib>
+#include <optional>
+#include <utility>
+
 #include "core/booksystem/config.h"
 #include "core/booksystem/soundhandlers.h"
 #include "core/booksystem/soundmanager.h"
@@ -7,6 +11,8 @@
 #include "core/designarea.h"
 #include "core/scenenames.h"
 #include "platform/audio/audio.h"
+#include "platform/display/image.h"
+#include "platform/display/picture.h"
 #include "platform/display/stage.h"
 #include "platform/input/input.h"
 #include "platform/system/files.h"
@@ -31,7 +37,10 @@ constexpr Color kChosenBack = Color::hex(0xa76735);
 constexpr float kPullSlack = 7;
 /// A drag at least this many times wider than high pulls a sticker out.
 constexpr float kSideways = 4;
-constexpr Vec2 kCloseButtonSize{35, 35};
+/// Big enough for a small finger, without hiding much of a sticker.
+constexpr Vec2 kCloseButtonSize{56, 56};
+/// A pixel at least this opaque counts as the sticker's own.
+constexpr float kSolid = 0.5f;
 constexpr float kHeldScale = 1.07f;
 constexpr float kHeldAlpha = 0.7f;
 
@@ -45,6 +54,34 @@ PaintMenu::OptionKind kindNamed(std::string_view type) {
   if (type == "stickers") return PaintMenu::OptionKind::Sticker;
   if (type == "color") return PaintMenu::OptionKind::Color;
   return PaintMenu::OptionKind::Other;
+}
+
+/// The point of the picture that reaches furthest towards its top right corner, from its centre
+/// and in its units: the corner of a square sticker, the rim of a round one, the middle of a
+/// diamond's edge. The close button sits there, half on the sticker, so that it plainly belongs to
+/// it.
+Vec2 topRightOfOutline(Image& picture) {
+  const Vec2 corner{picture.width / 2, -picture.height / 2};
+  if (!picture.picture()) return corner;
+  const Bitmap& pixels = picture.picture()->pixels();
+  if (pixels.empty()) return corner;
+  // In pixels from the centre, y upwards: the furthest along the diagonal, then the nearest to it.
+  std::optional<std::pair<int, int>> best;
+  Vec2 found;
+  for (int y = 0; y < pixels.height; ++y) {
+    for (int x = 0; x < pixels.width; ++x) {
+      if (pixels.at(x, y).a < kSolid) continue;
+      const int right = 2 * x + 1 - pixels.width;
+      const int up = pixels.height - 2 * y - 1;
+      const std::pair<int, int> rank{right + up, -std::abs(right - up)};
+      if (best && rank <= *best) continue;
+      best = rank;
+      found = {static_cast<float>(right), static_cast<float>(up)};
+    }
+  }
+  if (!best) return corner;
+  return {found.x / static_cast<float>(pixels.width) * corner.x,
+          found.y / static_cast<float>(pixels.height) * corner.y};
 }
 
 }  // namespace
@@ -322,9 +359,8 @@ void PaintMenu::pullSticker(Option& thumbnail, const Touch& touch) {
   Group& screen = *pDisplayGroup.parent();
   auto& sticker = screen.add<Group>();
   auto& picture = addImage(sticker, *thumbnail.xml, {});
-  const Vec2 size = picture.size();
   auto& close = sticker.add<Image>(pResourcesPath + "stickers/closebutton.png", kCloseButtonSize,
-                                   Vec2{size.x / 2, -size.y / 2});
+                                   topRightOfOutline(picture));
   close.alpha = 0;
   Handle<Group> held = sticker;
   close.onTap(pScope, [held] {

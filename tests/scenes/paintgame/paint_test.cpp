@@ -1,4 +1,5 @@
 #include <chrono>
+#include <functional>
 #include <sstream>
 
 #include "core/booksystem/config.h"
@@ -158,6 +159,8 @@ TEST_F(Paint, AStrokeDrawnWhileAFlattenIsPendingIsKept) {
 }
 
 TEST_F(Paint, TheBucketFillsARegionButNeverThroughThePanelOrAStickersCloseButton) {
+  // A square sticker, whose close button sits at its corner.
+  addPicture(kFolder + "stickers/sticker01.png", Bitmap::filled(200, 200, Color::hex(0x3a9d23)));
   openPaint();
   choosePage();
   chooseTool("bucket");
@@ -185,6 +188,70 @@ TEST_F(Paint, TheBucketFillsARegionButNeverThroughThePanelOrAStickersCloseButton
   wait(300);
   EXPECT_THAT(at({1020, 290}), isNear(kFirstSwatch, 0.02f));
   EXPECT_THAT(at(close), Not(isNear(kFirstSwatch, 0.1f)));
+}
+
+/// A sticker of 200 pixels, green where `inside` holds, from its centre and in pixels.
+Bitmap stickerShaped(const std::function<bool(float x, float y)>& inside) {
+  Bitmap pixels = Bitmap::filled(200, 200, kTransparent);
+  for (int y = 0; y < 200; ++y) {
+    for (int x = 0; x < 200; ++x) {
+      if (inside(static_cast<float>(x) - 99.5f, static_cast<float>(y) - 99.5f))
+        pixels.set(x, y, Color::hex(0x3a9d23));
+    }
+  }
+  return pixels;
+}
+
+// The close button sits on the sticker's edge whatever its shape, and a finger anywhere on it takes
+// the sticker away.
+TEST_F(Paint, AStickersCloseButtonSitsOnItsEdgeAndAFingerReachesIt) {
+  constexpr Color kGreen = Color::hex(0x3a9d23);
+  const struct {
+    const char* shape;
+    Bitmap pixels;
+  } cases[] = {
+      {"square", Bitmap::filled(200, 200, kGreen)},
+      {"round", stickerShaped([](float x, float y) { return x * x + y * y < 95 * 95; })},
+      {"diamond", stickerShaped([](float x, float y) { return std::abs(x) + std::abs(y) < 98; })},
+      {"low and left", stickerShaped([](float x, float y) { return x < -30 && y > -40; })},
+  };
+  for (int i = 0; i < std::ssize(cases); ++i)
+    addPicture(fmt::format("{}stickers/sticker{:02}.png", kFolder, i + 2), cases[i].pixels);
+  openPaint();
+  chooseTool("stickers");
+  for (int i = 0; i < std::ssize(cases); ++i) {
+    SCOPED_TRACE(cases[i].shape);
+    const std::string name = fmt::format("stickers/sticker{:02}", i + 2);
+    const Vec2 thumbnail = image(name)->contentPosition();
+    press(thumbnail);
+    moveTo(thumbnail + Vec2{40, 0}, 0, 4);
+    moveTo({700, 420}, 0, 8);
+    release();
+    wait(3000);
+    const std::vector<Image*> shown = images(name);
+    const auto dropped = std::ranges::find_if(
+        shown, [](const Image* each) { return each->contentPosition().x > 500; });
+    ASSERT_NE(dropped, shown.end());
+    const Image* sticker = *dropped;
+    const Image* close = nullptr;
+    for (const Image* each : all<Image>())
+      if (each->parent() == sticker->parent() && each->fileName().ends_with("closebutton.png"))
+        close = each;
+    ASSERT_TRUE(close);
+    ASSERT_FLOAT_EQ(close->alpha, 0) << "the button has faded, and the sticker shows whole";
+    const Vec2 button = close->contentPosition();
+    // Just beside the button, towards the sticker's bottom left and away from it.
+    EXPECT_THAT(at(button + Vec2{-9, 9}), isNear(kGreen, 0.05f));
+    EXPECT_THAT(at(button + Vec2{9, -9}), isNear(kBoard, 0.05f));
+    EXPECT_GE(close->contentBounds().width(), 50) << "big enough for a small finger";
+
+    // A touch on the sticker brings the button back; a finger near its rim takes the sticker off.
+    tap(sticker->contentPosition());
+    wait(300);
+    tap(button + Vec2{-20, 20});
+    wait(300);
+    EXPECT_THAT(images(name), testing::SizeIs(1)) << "only the thumbnail is left";
+  }
 }
 
 TEST_F(Paint, AStickerComesOutSidewaysWhileAnUpwardDragScrollsTheList) {
