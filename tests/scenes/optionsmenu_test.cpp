@@ -87,4 +87,27 @@ TEST_F(OptionsMenuTest, AnOptionCaughtOnItsWayInStillFoldsAway) {
   EXPECT_THAT(folds, ElementsAre(false, true));
 }
 
+TEST_F(OptionsMenuTest, AButtonTakesAPressWhereItComesToRestWhileTheSpringCarriesItPast) {
+  int uses = 0;
+  int tapsBeneath = 0;
+  Scope scope;
+  scope.listen(gInput->taps(), [&](const Tap&) { return ++tapsBeneath, false; });
+  auto& menu = gStage->attach<OptionsMenu>(std::vector<OptionsMenu::Option>{
+      {"resetbutton"}, {"musicon"}, {"homebutton", [&] { ++uses; }}});
+  menu.pDisplayGroup.setPosition(gStage->center());
+  const Vec2 place = gStage->center() + Vec2{0, -103 - 2 * 93};
+  tapPicture("optionsbutton");
+  wait(100);
+  ASSERT_GT(distance(image("homebutton")->contentBounds().center(), place), 60)
+      << "the button should still be on its way";
+  tap(place);
+  EXPECT_EQ(uses, 1);
+  EXPECT_EQ(tapsBeneath, 0) << "the tap went on to what lies below";
+  wait(2000);
+  ASSERT_TRUE(menu.isFolded());
+  tap(place);
+  EXPECT_EQ(uses, 1) << "a folded menu keeps nothing where its buttons were";
+  EXPECT_EQ(tapsBeneath, 1);
+}
+
 }  // namespace

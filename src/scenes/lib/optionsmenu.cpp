@@ -4,6 +4,7 @@
 #include "core/booksystem/soundmanager.h"
 #include "core/buttons.h"
 #include "core/scenenames.h"
+#include "platform/display/shape.h"
 #include "platform/widgets/alert.h"
 #include "scenes/lib/outside.h"
 #include "util/easing.h"
@@ -41,12 +42,19 @@ OptionsMenu::OptionsMenu(const std::vector<Option>& buttons, Direction direction
 }
 
 void OptionsMenu::addOption(const Option& option, Direction direction) {
+  const float offset = kFirstOffset + kStep * pButtons.size();
+  const float endY = direction == Direction::Down ? offset : -offset;
+  // The spring carries a button well past its place and back while it unfolds, and a slow
+  // screen shows it late, so a press where the button comes to rest counts from the start.
+  auto& rest = pDisplayGroup.add<Circle>(Vec2{0, endY}, kOptionSize.x / 2, kTransparent);
+  rest.visible = false;
   auto& slider = pDisplayGroup.add<Group>();
   slider.visible = false;
-  const float offset = kFirstOffset + kStep * pButtons.size();
-  pButtons.push_back({slider, direction == Direction::Down ? offset : -offset});
+  pButtons.push_back({slider, rest, endY});
 
   auto& face = slider.add<Group>();
+  pScope.listen(rest.touches(), [&face](const Touch& touch) { return face.touches().emit(touch); });
+  rest.onTap(pScope, [] {});
   const Callback ownAction = addFace(face, option.file);
   addPressFeedback(pScope, face, [this, action = option.callback ? option.callback : ownAction] {
     if (action) action();
@@ -101,11 +109,12 @@ void OptionsMenu::toggleOptions() {
 }
 
 void OptionsMenu::unfold(const Button& button) {
-  button.slider.visible = true;
+  button.slider.visible = button.rest.visible = true;
   pScope.tween(button.slider, {.y = button.endY, .time = 700, .easing = easeOutElastic});
 }
 
 void OptionsMenu::fold(const Button& button) {
+  button.rest.visible = false;
   const auto hide = [&slider = button.slider] { slider.visible = false; };
   pScope.tween(button.slider, {.y = 0, .time = 300, .easing = easeOut, .onComplete = hide});
 }

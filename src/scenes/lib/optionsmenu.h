@@ -32,6 +32,8 @@ class OptionsMenu final : public Component {
   struct Button {
     /// Slides, while the face inside it squashes, so that a press cannot stop it halfway.
     Group& slider;
+    /// Stays where the slider comes to rest, and hands the face what it catches there.
+    DisplayObject& rest;
     float endY;
   };
 
