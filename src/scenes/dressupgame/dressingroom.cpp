@@ -356,11 +356,49 @@ void DressingRoom::openMakeUpRoom() {
   if (!pModel) return;
   GroupColors colors;
   for (const auto& [name, group] : pModel->colorizeGroups) colors[name] = group.color;
-  gScenes->showOverlay(
-      scenes::kMakeUpRoom, fade(200),
-      MakeUpParams{.colorize = colors, .callback = [this](const std::string& group, Color color) {
-                     colorizeModel(group, color);
-                   }});
+  gScenes->showOverlay(scenes::kMakeUpRoom, fade(200),
+                       MakeUpParams{.colorize = colors,
+                                    .mirror = mirrorPictures(),
+                                    .callback = [this](const std::string& group, Color color) {
+                                      colorizeModel(group, color);
+                                    }});
+}
+
+std::vector<MirrorPicture> DressingRoom::mirrorPictures() const {
+  using Depth = MirrorPicture::Depth;
+  std::vector<MirrorPicture> pictures;
+  const auto add = [&](const Image& image, Vec2 size, Vec2 center, Depth depth,
+                       std::optional<std::string> group) {
+    if (!image.picture() || !image.visible) return;
+    pictures.push_back({.picture = image.picture(),
+                        .size = size * image.xScale,
+                        .center = center,
+                        .tint = image.tint,
+                        .group = std::move(group),
+                        .depth = depth});
+  };
+  const auto addWorn = [&](const std::string& category, Depth depth) {
+    const auto worn = pModel->complements.find(category);
+    if (worn == pModel->complements.end() || worn->second.empty()) return;
+    if (const Image* image = worn->second.front().picture.get()) {
+      const bool tinted = category == "hairback" || category == "hairfront";
+      add(*image, {image->width, image->height}, image->position(), depth,
+          tinted ? std::optional<std::string>("hair") : std::nullopt);
+    }
+  };
+  for (const std::string& layer : kBackHair) addWorn(layer, Depth::BehindHead);
+  for (const std::string id : {"body", "vest"}) {
+    const auto* item = pModel->layer->getItemById<ImageItem>(id);
+    if (!item || !item->pMainImage) continue;
+    add(*item->pMainImage, item->pItemXML->size(), item->pItemXML->position(), Depth::UnderFace,
+        item->pItemXML->attribute("colorizegroup"));
+  }
+  // Glasses would hide the eyes that are being made up, and the rest lies below the mirror.
+  for (const std::string category :
+       {"hairfront", "haircomplementfront", "dresses", "necklaces", "hats", "bows"}) {
+    addWorn(category, Depth::OverFace);
+  }
+  return pictures;
 }
 
 // Wearing.

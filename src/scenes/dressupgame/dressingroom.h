@@ -19,6 +19,20 @@ class ParentalGate;
 /// A colour group's pictures and its colour, as the rooms hand them to each other.
 using GroupColors = std::map<std::string, std::optional<Color>>;
 
+/// A picture of the model, as the make-up room's mirror shows it.
+struct MirrorPicture {
+  enum class Depth { BehindHead, UnderFace, OverFace };
+
+  std::shared_ptr<Picture> picture;
+  /// Its size and centre in the model's own coordinates, and its colour there.
+  Vec2 size;
+  Vec2 center;
+  Color tint = kWhite;
+  /// The colour group that tints it, if any.
+  std::optional<std::string> group;
+  Depth depth = Depth::OverFace;
+};
+
 /// The model of the dressing room: Pompom with what she wears, her colours and her faces.
 struct DressUpModel {
   /// A picture that is worn, or an empty place where a category was taken off.
@@ -96,6 +110,7 @@ class DressingRoom final : public Scene {
   void addSliders(Category& category, Group& content);
   void addThumbnails(Category& category, Group& content);
   void selectCategory(std::size_t index);
+  std::vector<MirrorPicture> mirrorPictures() const;
 
   void putOnHairstyle(const XmlNode& hairstyle, const Path& folder, bool feedback);
   /// Puts an item on, or takes it off when it is worn; gives the new picture. Without an element
@@ -144,6 +159,8 @@ class DressingRoom final : public Scene {
 struct MakeUpParams {
   /// The dressing room's colour groups and their colours.
   GroupColors colorize;
+  /// What she wears and is dressed in around her face, bottom to top.
+  std::vector<MirrorPicture> mirror;
   /// Told each group's colour on OK.
   std::function<void(const std::string&, Color)> callback;
 };

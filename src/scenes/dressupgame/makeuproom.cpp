@@ -1,10 +1,12 @@
 #include "scenes/dressupgame/makeuproom.h"
 
 #include <algorithm>
+#include <ranges>
 
 #include "core/booksystem/config.h"
 #include "core/booksystem/sceneitems/imageitem.h"
 #include "core/buttons.h"
+#include "platform/display/picture.h"
 #include "platform/input/touchtracker.h"
 #include "platform/scene/scenemanager.h"
 #include "scenes/dressupgame/colours.h"
@@ -28,6 +30,15 @@ constexpr Vec2 kPaletteCenter{418, 480};
 constexpr Vec2 kDotSpacing{117, 105};
 constexpr Vec2 kDotSize{104, 104};
 constexpr Vec2 kDotFrontSize{69, 69};
+
+// The mirror shows her at 1.2 times her size in the room, her face where the layout puts it.
+constexpr float kMirrorScale = 1.2f;
+constexpr Vec2 kModelInMirror{612, 85.2f};
+constexpr Vec2 kGlassCenter{960, 440};
+constexpr Vec2 kGlassSize{564, 604};
+/// The mirror's own pictures of her face, bottom to top.
+const std::array<std::string, 10> kFace{"hairback",  "skin", "hair",   "powders",  "makeup",
+                                        "eyewhites", "eyes", "pupils", "eyebrows", "lips"};
 
 float valueAt(float y) { return (kTrackBottom - y) / kTrackLength; }
 float heightOf(float value) { return kTrackBottom - kTrackLength * value; }
@@ -56,6 +67,7 @@ void MakeUpRoom::create(const SceneParams& params) {
     pBrightness[group] = kNeutral;
   }
   collectPreviews();
+  buildMirror(makeUp.mirror);
   selectCategory(0);
   // A group that has no colour yet is shown as it is drawn.
   for (const auto& [group, color] : makeUp.colorize) {
@@ -91,12 +103,47 @@ void MakeUpRoom::addButton(const std::string& group) {
   button.onTap(pScope, [this, index] { selectCategory(index); });
 }
 
+void MakeUpRoom::buildMirror(const std::vector<MirrorPicture>& worn) {
+  using Depth = MirrorPicture::Depth;
+  auto& glass = pLayer->pDisplayGroup.add<Group>();
+  glass.setPosition(kGlassCenter);
+  glass.setMask(kFolder + "glass.png");
+  if (glass.mask) {
+    const Vec2 drawn = glass.mask->picture->size();
+    glass.mask->scale = {kGlassSize.x / drawn.x, kGlassSize.y / drawn.y};
+  }
+  const auto addWorn = [&](Depth depth) {
+    for (const MirrorPicture& picture : worn) {
+      if (picture.depth != depth) continue;
+      auto& copy = glass.add<Image>(picture.picture, picture.size * kMirrorScale,
+                                    kModelInMirror + picture.center * kMirrorScale - kGlassCenter);
+      copy.tint = picture.tint;
+      if (picture.group && pPreviews.contains(*picture.group)) {
+        pPreviews[*picture.group].pictures.emplace_back(copy);
+      }
+    }
+  };
+  const auto addFace = [&](std::string_view id) {
+    if (SceneItem* item = pLayer->getItemById(std::string(id))) {
+      Group& part = item->pDisplayGroup;
+      const Vec2 at = part.position();
+      glass.insert(part);
+      part.setPosition(at - kGlassCenter);
+    }
+  };
+  addWorn(Depth::BehindHead);
+  addFace(kFace.front());
+  addWorn(Depth::UnderFace);
+  for (const std::string& id : kFace | std::views::drop(1)) addFace(id);
+  addWorn(Depth::OverFace);
+}
+
 void MakeUpRoom::collectPreviews() {
   for (const std::string& group : kGroups) {
     Preview& preview = pPreviews[group];
-    const std::vector<std::string> ids = group == "hair"
-                                             ? std::vector<std::string>{"eyebrows", "hair"}
-                                             : std::vector<std::string>{group};
+    const std::vector<std::string> ids =
+        group == "hair" ? std::vector<std::string>{"eyebrows", "hair", "hairback"}
+                        : std::vector<std::string>{group};
     for (const std::string& id : ids) {
       auto* item = pLayer->getItemById<ImageItem>(id);
       if (item && item->pMainImage) preview.pictures.push_back(item->pMainImage);

@@ -38,6 +38,8 @@ class MakeUpRoom final : public Scene {
 
   void addButton(const std::string& group);
   void collectPreviews();
+  /// Puts her face, and what she wears around it, behind the mirror's glass.
+  void buildMirror(const std::vector<MirrorPicture>& worn);
   void selectCategory(std::size_t index);
   void createColorDots(const std::string& group, const Button& button);
   void onTapColorDot(Group& dot, const std::string& group, Color color);

@@ -32,9 +32,12 @@ class DressUp : public ShellTest {
       const Rect list = listArea();
       if (at.y > list.top + 40 && at.y < list.bottom - 40) return tap(at);
       const float way = at.y > list.bottom - 40 ? -240 : 240;
-      drag({list.center().x, list.center().y - way / 2},
-           {list.center().x, list.center().y + way / 2});
-      wait(1500);
+      // Held still before lifting, so that the list does not fling on past the icon.
+      press({list.center().x, list.center().y - way / 2});
+      moveTo({list.center().x, list.center().y + way / 2}, 0, 12);
+      wait(300);
+      release();
+      wait(1000);
     }
     FAIL() << "the icon of " << id << " cannot be brought into view";
   }
@@ -257,6 +260,48 @@ TEST_F(DressUp, TheModelBlinksAndATapMakesHerSmileAndSpeak) {
   EXPECT_EQ(played("dressupline"), lines + 1);
   wait(2000);
   EXPECT_TRUE(image("model/eyesopen"));
+}
+
+TEST_F(DressUp, TheMirrorShowsHerOwnFaceAndWhatSheWearsAroundIt) {
+  openRoom();
+  chooseCategory("hair");
+  tapThumbnail("thumbnails/long");
+  // Her smile at the new hairstyle over, she shows the face that the mirror shows.
+  ASSERT_TRUE(
+      waitUntil([this] { return image("model/lipsnormal") && image("model/browsnormal"); }, 3000));
+  chooseCategory("makeup");
+  wait(500);
+  ASSERT_EQ(gScenes->overlayName(), scenes::kMakeUpRoom);
+
+  // Each part of the face in the mirror lies where it lies on her, at the mirror's scale.
+  const auto center = [this](const std::string& file) {
+    const Image* found = image(file);
+    return found ? found->contentBounds().center() : Vec2{};
+  };
+  const Vec2 head = center("model/head"), mirrorHead = center("makeuproom/skin.png");
+  for (const auto& [own, mirrored] : std::vector<std::pair<std::string, std::string>>{
+           {"model/eyesopen_iris", "makeuproom/eyes.png"},
+           {"model/lipsnormal", "makeuproom/lips.png"},
+           {"model/browsnormal", "makeuproom/eyebrows.png"},
+           {"model/eyeshadow", "makeuproom/makeup.png"},
+           {"model/blush", "makeuproom/powders.png"},
+           {"model/hairline", "makeuproom/hair.png"},
+           {"model/hairbase", "makeuproom/hairback.png"}}) {
+    const Vec2 expected = (center(own) - head) * 1.2f;
+    EXPECT_NEAR(distance(center(mirrored) - mirrorHead, expected), 0, 1.5f) << mirrored;
+  }
+
+  // Her long hair, by its size the mirror's copy, takes the colour that the child taps.
+  const auto mirrorHair = [this] {
+    for (Image* hair : images("hair/longback")) {
+      if (hair->width > 1.1f * worn("hair/longback").front()->width) return hair;
+    }
+    return static_cast<Image*>(nullptr);
+  };
+  ASSERT_TRUE(mirrorHair()) << "the mirror leaves out her hairstyle";
+  EXPECT_THAT(mirrorHair()->tint, isNear(Color::hex(0x5A3324)));
+  tap(*images("colorbuttonfront").at(0));
+  EXPECT_THAT(mirrorHair()->tint, isNear(Color::hex(0x1E1512)));
 }
 
 }  // namespace
