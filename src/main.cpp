@@ -8,6 +8,7 @@
 
 #include "app.h"
 #include "platform/audio/openaloutput.h"
+#include "platform/desktop/desktopclipboard.h"
 #include "platform/desktop/eventloop.h"
 #include "platform/desktop/linuxdesktop.h"
 #include "platform/desktop/machine.h"
@@ -69,6 +70,8 @@ void run(const Arguments& arguments) {
   const auto audioOutput = OpenAlOutput::openDefault();
   LinuxDesktop desktop({.album = picturesFolder() + "/Pompom"});
   options.desktop = &desktop;
+  DesktopClipboard clipboard;
+  options.clipboard = &clipboard;
   options.window = window.get();
   options.audioOutput = audioOutput.get();
   options.decodeAhead = true;

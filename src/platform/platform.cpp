@@ -15,6 +15,7 @@
 #include "platform/physics/physics.h"
 #include "platform/render/screen.h"
 #include "platform/scene/scenemanager.h"
+#include "platform/system/clipboard.h"
 #include "platform/system/network.h"
 #include "platform/system/random.h"
 #include "platform/system/service.h"
@@ -52,12 +53,15 @@ struct Platform::Services {
   Service<Stage> stage{gStage, screen->viewport().contentSize, screen->viewport().pixelsPerUnit()};
   Service<Physics> physics{gPhysics};
   Service<SceneManager> scenes{gScenes};
+  Clipboard memoryClipboard;
 };
 
 Platform::Platform(PlatformOptions options) {
   reuseFreedMemory();
   pServices = std::make_unique<Services>(std::move(options));
   gDesktop = pServices->options.desktop;
+  gClipboard =
+      pServices->options.clipboard ? pServices->options.clipboard : &pServices->memoryClipboard;
 }
 
 Platform::~Platform() {
@@ -65,6 +69,7 @@ Platform::~Platform() {
   gStage->removeChildren();
   gStage->freeRemoved();
   gDesktop = nullptr;
+  gClipboard = nullptr;
 }
 
 void Platform::step() {

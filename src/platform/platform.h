@@ -9,6 +9,7 @@
 #include "platform/system/trace.h"
 
 class AudioOutput;
+class Clipboard;
 class Desktop;
 class Window;
 
@@ -24,6 +25,8 @@ struct PlatformOptions {
   AudioOutput* audioOutput = nullptr;
   /// Becomes `gDesktop`. Only a run that opens no scene can do without.
   Desktop* desktop = nullptr;
+  /// Becomes `gClipboard`. Null keeps what is copied in memory, for this run alone.
+  Clipboard* clipboard = nullptr;
   /// Decodes pictures on other threads as soon as they are loaded; for runs that will draw them.
   bool decodeAhead = false;
   Tracer::Observer traceObserver;

@@ -166,10 +166,10 @@ void Driver::drag(Vec2 from, Vec2 to, int steps) {
 
 void Driver::tilt(float right, float down) { gAccelerometer->setTilt(right, down); }
 
-bool Driver::pressKey(Key key) {
-  const bool down = gInput->key({key, KeyPhase::Down});
+bool Driver::pressKey(Key key, KeyModifiers modifiers) {
+  const bool down = gInput->key({key, KeyPhase::Down, modifiers});
   step();
-  return gInput->key({key, KeyPhase::Up}) || down;
+  return gInput->key({key, KeyPhase::Up, modifiers}) || down;
 }
 
 void Driver::type(const std::string& text) {

@@ -81,8 +81,8 @@ class Driver {
   void drag(Vec2 from, Vec2 to, int steps = 8);
   /// How far the right and the bottom edge dip, from -1 to 1, until the next call.
   void tilt(float right, float down);
-  /// Presses and releases a key. True when either was consumed.
-  bool pressKey(Key key);
+  /// Presses and releases a key, with the modifiers held. True when either was consumed.
+  bool pressKey(Key key, KeyModifiers modifiers = {});
   void type(const std::string& text);
   void suspendAndResume();
 

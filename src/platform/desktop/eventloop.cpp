@@ -34,6 +34,10 @@ Key keyOf(SDL_Keycode code) {
     case SDLK_DOWN: return Key::Down;
     case SDLK_HOME: return Key::Home;
     case SDLK_END: return Key::End;
+    case SDLK_a: return Key::A;
+    case SDLK_c: return Key::C;
+    case SDLK_v: return Key::V;
+    case SDLK_x: return Key::X;
     default: return Key::Other;
   }
 }
@@ -112,7 +116,9 @@ class EventLoop {
     if (down && event.keysym.sym == SDLK_q && (event.keysym.mod & KMOD_CTRL)) {
       gDevice->exitRequested = true;
     }
-    gInput->key({keyOf(event.keysym.sym), down ? KeyPhase::Down : KeyPhase::Up});
+    const KeyModifiers modifiers{.shift = (event.keysym.mod & KMOD_SHIFT) != 0,
+                                 .control = (event.keysym.mod & KMOD_CTRL) != 0};
+    gInput->key({keyOf(event.keysym.sym), down ? KeyPhase::Down : KeyPhase::Up, modifiers});
   }
 
   void handleButton(const SDL_MouseButtonEvent& event) const {

@@ -7,12 +7,37 @@
 #include "platform/display/displayobject.h"
 #include "platform/input/touch.h"
 
-enum class Key { Back, Enter, Tab, Backspace, Delete, Left, Right, Up, Down, Home, End, Other };
+/// The keys that the app tells apart. Of the letters, only those of the editing shortcuts.
+enum class Key {
+  Back,
+  Enter,
+  Tab,
+  Backspace,
+  Delete,
+  Left,
+  Right,
+  Up,
+  Down,
+  Home,
+  End,
+  A,
+  C,
+  V,
+  X,
+  Other
+};
 enum class KeyPhase { Down, Up };
+
+/// What is held down with a key.
+struct KeyModifiers {
+  bool shift = false;
+  bool control = false;
+};
 
 struct KeyEvent {
   Key key;
   KeyPhase phase;
+  KeyModifiers modifiers;
 };
 
 /// What holds the keyboard, such as a text field or an alert, is told. Each may be left out.
