@@ -33,7 +33,10 @@ constexpr int kFingers = 3;
 const std::vector<std::pair<int, int>> kDisplays{{1024, 768}, {1334, 750}, {1560, 720}};
 const std::vector<std::string> kTypings{"a", "Zoë", "Маша", "7", "-1.5", " ", "<&\"'>", "../x"};
 const std::vector kKeys{Key::Enter, Key::Tab, Key::Backspace, Key::Delete, Key::Left,
-                        Key::Right, Key::Up,  Key::Down,      Key::Home,   Key::End};
+                        Key::Right, Key::Up,  Key::Down,      Key::Home,   Key::End,
+                        Key::A,     Key::C,   Key::V,         Key::X};
+/// Plain keys, and selecting and the shortcuts of copy and paste.
+const std::vector<KeyModifiers> kModifiers{{}, {}, {.shift = true}, {.control = true}};
 
 DriverOptions optionsFor(std::uint64_t seed) {
   const auto [width, height] = kDisplays[seed % kDisplays.size()];
@@ -154,7 +157,7 @@ class Monkey final : Driver {
 
   void useKeyboard() {
     type(pChance.pick(kTypings));
-    pressKey(pChance.pick(kKeys));
+    pressKey(pChance.pick(kKeys), pChance.pick(kModifiers));
   }
 
   void waitAWhile() { wait(pChance.upTo(8) == 1 ? pChance.upTo(8000) : pChance.upTo(1000)); }

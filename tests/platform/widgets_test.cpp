@@ -1,5 +1,8 @@
 #include "platform/display/shape.h"
+#include "platform/display/stage.h"
 #include "platform/input/touchtracker.h"
+#include "platform/render/screen.h"
+#include "platform/system/clipboard.h"
 #include "platform/widgets/alert.h"
 #include "platform/widgets/pushbutton.h"
 #include "platform/widgets/scrollview.h"
@@ -197,9 +200,186 @@ TEST_F(Widgets, TextBoxMovesBetweenLinesAndKeepsTheCaretInSight) {
   EXPECT_EQ(box.text(), "aa\naa\naa\naa\naba\naa\n");
 }
 
+TEST_F(Widgets, KeysMoveSelectAndReplaceWholeCharacters) {
+  constexpr KeyModifiers kShift{.shift = true};
+  constexpr KeyModifiers kControl{.control = true};
+  struct Case {
+    std::string text;
+    std::vector<std::pair<Key, KeyModifiers>> keys;
+    std::string typed;
+    std::string after;
+    std::string selected;
+    bool box = false;
+  };
+  // Each begins with the caret at the end.
+  const Case kCases[] = {
+      {"héllo ёжик", {{Key::Left, kShift}, {Key::Left, kShift}}, "", "héllo ёжик", "ик"},
+      {"héllo ёжик", {{Key::Left, kShift}, {Key::Left, kShift}}, "x", "héllo ёжx", ""},
+      {"héllo ёжик", {{Key::Home, kShift}, {Key::Backspace, {}}}, "", "", ""},
+      {"héllo ёжик",
+       {{Key::Home, {}}, {Key::Right, kShift}, {Key::Right, kShift}, {Key::Delete, {}}},
+       "",
+       "llo ёжик",
+       ""},
+      {"héllo ёжик",
+       {{Key::Home, {}}, {Key::Right, {}}, {Key::Right, {}}, {Key::Backspace, {}}},
+       "",
+       "hllo ёжик",
+       ""},
+      // Without shift, a step to the side lands on that end of the selection.
+      {"héllo ёжик",
+       {{Key::Left, kShift}, {Key::Left, kShift}, {Key::Left, kShift}, {Key::Left, {}}},
+       "|",
+       "héllo ё|жик",
+       ""},
+      {"héllo ёжик", {{Key::Home, kShift}, {Key::Right, {}}}, "|", "héllo ёжик|", ""},
+      {"héllo ёжик",
+       {{Key::Home, {}}, {Key::End, kShift}, {Key::Left, kShift}},
+       "",
+       "héllo ёжик",
+       "héllo ёжи"},
+      {"héllo ёжик", {{Key::A, kControl}}, "Маша", "Маша", ""},
+      // A letter without ctrl is typing's business, not a shortcut.
+      {"héllo", {{Key::A, {}}}, "", "héllo", ""},
+      {"ab\ncd", {{Key::Up, kShift}}, "", "ab\ncd", "\ncd", true},
+      {"ab\ncd", {{Key::Up, kShift}, {Key::Home, kShift}}, "", "ab\ncd", "ab\ncd", true},
+      {"ab\ncd", {{Key::Up, {}}, {Key::Home, {}}, {Key::Down, kShift}}, "", "ab\ncd", "ab\n", true},
+      {"ab\ncd", {{Key::A, kControl}, {Key::Enter, {}}}, "x", "\nx", "", true},
+  };
+  for (const Case& test : kCases) {
+    SCOPED_TRACE(test.text + " then " + test.typed);
+    const TextInputOptions options{.size = {300, 60}, .center = {250, 100}, .text = test.text};
+    TextInput& input = test.box ? static_cast<TextInput&>(addInput<TextBox>(options))
+                                : addInput<TextField>(options);
+    input.beginEditing();
+    for (const auto& [key, modifiers] : test.keys) pressKey(key, modifiers);
+    if (!test.typed.empty()) type(test.typed);
+    EXPECT_EQ(input.text(), test.after);
+    EXPECT_EQ(input.selectedText(), test.selected);
+    input.pDisplayGroup.remove();
+  }
+}
+
+TEST_F(Widgets, DraggingSelectsTextAndADoubleTapAWord) {
+  constexpr float kSize = 24;
+  // The text starts 3 units inside the box's left edge.
+  const auto at = [&](std::string_view before) {
+    return Vec2{103 + gFonts->measure(before, "", kSize), 100};
+  };
+  auto& field = addInput<TextField>(
+      {.size = {300, 40}, .center = {250, 100}, .text = "Zoë ёжик ест", .fontSize = kSize});
+  drag(at("") + Vec2{1, 0}, at("Zoë ё") + Vec2{1, 0});
+  EXPECT_EQ(field.selectedText(), "Zoë ё");
+
+  wait(1000);
+  tap(at("Zoë ёж"));
+  tap(at("Zoë ёж") + Vec2{2, 1});
+  EXPECT_EQ(field.selectedText(), "ёжик");
+  type("Маша");
+  EXPECT_EQ(field.text(), "Zoë Маша ест");
+
+  // Past the end of the text, the last word.
+  wait(1000);
+  tap({380, 100});
+  tap({380, 100});
+  EXPECT_EQ(field.selectedText(), "ест");
+}
+
+TEST_F(Widgets, TheSelectionIsATintedBandBehindEachLine) {
+  auto& box = addInput<TextBox>({.size = {200, 90}, .center = {200, 100}, .text = "aa\n\nbb"});
+  // Above the letters of the first line, and at the start of the empty one.
+  const Vec2 firstLine{104, 60};
+  const Vec2 emptyLine{104, 80};
+  box.beginEditing();
+  EXPECT_THAT(pixel(firstLine), isNear(kWhite));
+  pressKey(Key::A, {.control = true});
+  EXPECT_THAT(pixel(firstLine), Not(isNear(kWhite)));
+  EXPECT_THAT(pixel(emptyLine), isNear(pixel(firstLine)));
+  // The letters stay dark on the band.
+  const Bitmap letters = gScreen->capture(Rect{103, 62, 118, 74});
+  float darkest = 1;
+  for (int y = 0; y < letters.height; ++y) {
+    for (int x = 0; x < letters.width; ++x) darkest = std::min(darkest, letters.at(x, y).g);
+  }
+  EXPECT_LT(darkest, 0.3f);
+  pressKey(Key::Right);
+  EXPECT_THAT(pixel(firstLine), isNear(kWhite));
+}
+
+TEST_F(Widgets, CopyCutAndPasteGoThroughTheClipboard) {
+  constexpr KeyModifiers kControl{.control = true};
+  auto& field = addInput<TextField>({.size = {300, 40}, .center = {250, 100}, .text = "ёжик"});
+  auto& box = addInput<TextBox>({.size = {300, 80}, .center = {250, 300}});
+  field.beginEditing();
+  pressKey(Key::C, kControl);
+  EXPECT_EQ(gClipboard->text(), "") << "nothing was selected";
+  pressKey(Key::Left, {.shift = true});
+  pressKey(Key::C, kControl);
+  EXPECT_EQ(gClipboard->text(), "к");
+  EXPECT_EQ(field.text(), "ёжик");
+  pressKey(Key::A, kControl);
+  pressKey(Key::X, kControl);
+  EXPECT_EQ(gClipboard->text(), "ёжик");
+  EXPECT_EQ(field.text(), "");
+
+  gClipboard->setText("one\r\ntwo\tthree\n");
+  pressKey(Key::V, kControl);
+  EXPECT_EQ(field.text(), "one two three ");
+  box.beginEditing();
+  pressKey(Key::V, kControl);
+  pressKey(Key::V, kControl);
+  EXPECT_EQ(box.text(), "one\ntwo three\none\ntwo three\n");
+
+  // With nothing to paste, the selection stays.
+  gClipboard->setText("");
+  pressKey(Key::A, kControl);
+  pEdits.clear();
+  pressKey(Key::V, kControl);
+  pressKey(Key::C, kControl);
+  EXPECT_EQ(box.selectedText(), box.text());
+  EXPECT_THAT(pEdits, IsEmpty());
+}
+
+TEST_F(Widgets, TypedTextGoesInWholeAndALimitNeverCutsACharacter) {
+  auto& field =
+      addInput<TextField>({.size = {300, 40}, .center = {250, 100}, .text = "ab", .maxBytes = 5});
+  field.beginEditing();
+  // What an input method commits comes at once; half a character is left out.
+  type("ёжик");
+  EXPECT_EQ(field.text(), "abё");
+  type("\xd0");
+  type("x");
+  type("y");
+  EXPECT_EQ(field.text(), "abёx");
+  pressKey(Key::Home);
+  pressKey(Key::Right, {.shift = true});
+  type("ж");
+  EXPECT_EQ(field.text(), "abёx") << "one byte short";
+  pressKey(Key::Right, {.shift = true});
+  type("ж");
+  EXPECT_EQ(field.text(), "жёx") << "the selection makes room";
+  gClipboard->setText("éé");
+  pressKey(Key::A, {.control = true});
+  pressKey(Key::V, {.control = true});
+  EXPECT_EQ(field.text(), "éé");
+  field.setText("ééé");
+  EXPECT_EQ(field.text(), "éé");
+  // A dead key's accent over a letter, written as two code points.
+  field.setText("");
+  type("e\xcc\x81");
+  pressKey(Key::Left);
+  type("|");
+  EXPECT_EQ(field.text(), "e|\xcc\x81") << "one code point at a time, never half of one";
+}
+
 TEST_F(Widgets, AnEditEndsOnceHoweverTheKeyboardIsLost) {
   auto& field = addInput<TextField>({.size = {100, 20}, .center = {100, 100}});
   auto& other = gStage->attach<TextField>(TextInputOptions{.size = {100, 20}});
+  // Lies over the field's right end, as a window dragged across it would.
+  auto& cover = gStage->add<Rectangle>(Rect{130, 80, 200, 120}, kBlue);
+  std::vector<EditPhase> seenByCover;
+  pScope.listen(cover.touches(), [](const Touch&) { return true; });
+  cover.onTap(pScope, [&] { seenByCover = pEdits; });
   pScope.listen(gInput->keys(), [](const KeyEvent&) {
     ADD_FAILURE() << "a key reached the app";
     return true;
@@ -209,6 +389,11 @@ TEST_F(Widgets, AnEditEndsOnceHoweverTheKeyboardIsLost) {
                              tap({500, 500});
                            },
                            [&] { pressKey(Key::Back); },
+                           [&] {
+                             tap({140, 100});
+                             EXPECT_THAT(seenByCover,
+                                         ElementsAre(EditPhase::Began, EditPhase::Ended));
+                           },
                            [&] { field.pDisplayGroup.visible = false; }};
   for (const Callback& loseKeyboard : ways) {
     pEdits.clear();

@@ -38,13 +38,6 @@ std::optional<float> hexNumber(std::string_view text) {
 
 }  // namespace
 
-std::string_view firstBytes(std::string_view text, std::size_t maxBytes) {
-  if (text.size() <= maxBytes) return text;
-  std::size_t end = maxBytes;
-  while (end > 0 && continuesCharacter(text[end])) --end;
-  return text.substr(0, end);
-}
-
 std::string safeName(std::string_view typed, std::size_t maxBytes) {
   std::string name;
   for (const char byte : typed) {

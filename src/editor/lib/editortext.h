@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/system/utf8.h"
+
 /// A name that an author typed, made fit to stand in an action string: without blanks, without
 /// the characters that separate actions and their parts (; : , | ( )), and at most `maxBytes`
 /// long, cut only between whole characters.
@@ -12,9 +14,6 @@ std::string safeName(std::string_view typed, std::size_t maxBytes = 30);
 /// The text without the characters that separate actions and their parts, so that it stays one
 /// value wherever an action string holds it.
 std::string withoutSeparators(std::string_view text);
-
-/// The text cut to at most `maxBytes`, between whole characters.
-std::string_view firstBytes(std::string_view text, std::size_t maxBytes);
 
 /// The finite number that a field holds: a decimal one, or a whole one in hexadecimal after "0x",
 /// with blanks around it allowed. None for empty text, a lone sign or point, "inf" or "nan".

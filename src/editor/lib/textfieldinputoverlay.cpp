@@ -35,11 +35,9 @@ void TextFieldInputOverlay::create(const SceneParams& params) {
       pDisplayGroup.add<Text>(pParams.title, TextStyle{.size = 25, .color = kWhite, .width = 360});
   title.setPosition(center + Vec2{0, -60});
 
+  // The field takes no more than fits, and never half a letter.
   pField = &pDisplayGroup.attach<TextField>(
-      TextInputOptions{.size = {360, 40}, .center = center, .fontSize = 18});
-  pScope.listen(pField->edits(), [this](EditPhase phase) {
-    if (phase == EditPhase::Editing) onChangeTextField();
-  });
+      TextInputOptions{.size = {360, 40}, .center = center, .fontSize = 18, .maxBytes = kMaxBytes});
 
   auto& ok = pDisplayGroup.attach<PushButton>(
       PushButtonOptions{.size = {76, 40},
@@ -47,12 +45,6 @@ void TextFieldInputOverlay::create(const SceneParams& params) {
                         .picture = Path("resource/editor/okbutton.png"),
                         .pressedPicture = Path("resource/editor/okbutton_tap.png")});
   pScope.listen(ok.clicks(), [this] { onOkButton(); });
-}
-
-void TextFieldInputOverlay::onChangeTextField() {
-  // Cut between whole characters, so that a name never ends in half a letter.
-  const std::string_view kept = firstBytes(pField->text(), kMaxBytes);
-  if (kept.size() != pField->text().size()) pField->setText(std::string(kept));
 }
 
 void TextFieldInputOverlay::onOkButton() {

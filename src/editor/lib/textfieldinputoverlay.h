@@ -23,7 +23,6 @@ class TextFieldInputOverlay final : public Scene {
   void create(const SceneParams& params) override;
 
  private:
-  void onChangeTextField();
   void onOkButton();
 
   TextFieldInputParams pParams;
