@@ -195,6 +195,19 @@ void EditorScene::listenTo(SceneItem& item) {
   });
 }
 
+SceneItem* EditorScene::itemAt(Vec2 point) const {
+  const auto hits = gInput->hitsAt(point);
+  for (const DisplayObject* object = hits.empty() ? nullptr : hits.front().get(); object;
+       object = object->parent()) {
+    for (SceneLayer* layer : pLayers) {
+      for (const Handle<SceneItem>& item : layer->pItems) {
+        if (item && &item->pDisplayGroup == object) return item.get();
+      }
+    }
+  }
+  return nullptr;
+}
+
 bool EditorScene::mayChange() const {
   if (!pEditing) {
     trace("Error: Not in editing mode but editing events are active.");
@@ -203,7 +216,16 @@ bool EditorScene::mayChange() const {
   return pSelected != nullptr;
 }
 
+// A touch on an item that is not selected only selects it, when it began and ends over that item,
+// however far it went in between; the next touch drags it.
 void EditorScene::onItemTouch(SceneItem& item, const Touch& touch) {
+  if (pEditing && pSelected.get() != &item) {
+    if (touch.phase == TouchPhase::Ended && itemAt(touch.start) == &item &&
+        itemAt(touch.position) == &item) {
+      selectItem(&item);
+    }
+    return;
+  }
   if (!mayChange() || pSelected.get() != &item) return;
   Group& group = item.pDisplayGroup;
   if (touch.began()) {

@@ -104,6 +104,9 @@ class EditorScene final : public Scene {
   void detachEditingListeners();
   void listenTo(SceneItem& item);
   void onItemTouch(SceneItem& item, const Touch& touch);
+  /// The innermost item around what a touch at that point would come to first; null when that is
+  /// no item's, such as a window lying over the page.
+  SceneItem* itemAt(Vec2 point) const;
   void markSelection();
   void onAnchorTouch(const Touch& touch);
   /// Whether a change may go on: editing is on and something is selected.

@@ -80,10 +80,13 @@ TEST_F(Editor, AnItemDraggedAndSavedIsInItsNewPlaceAfterARestart) {
   openScene({.items = dot("ball")});
   const Vec2 start = grip();
 
-  // A touch on an item that is not selected does not move it.
-  drag(start, start + Vec2{40, 0});
+  // A touch on an item that is not selected does not move it, however far it goes, but selects
+  // it when it ends over it; the next touch drags it.
+  drag(start, start + Vec2{80, 0});
+  EXPECT_EQ(image("anchorpoint"), nullptr) << "the touch left the item";
+  drag(start, start + Vec2{25, 0});
   EXPECT_THAT(grip(), isNear(start));
-  select(ball());
+  EXPECT_NE(image("anchorpoint"), nullptr);
 
   drag(start, start + kMove);
   EXPECT_THAT(grip(), isNear(start + kMove));
