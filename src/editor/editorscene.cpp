@@ -9,6 +9,7 @@
 #include "core/designarea.h"
 #include "editor/itemswindow.h"
 #include "editor/transitionswindow.h"
+#include "editor/textwindow.h"
 #include "editor/transwindow.h"
 #include "platform/display/shape.h"
 #include "platform/display/stage.h"
@@ -111,6 +112,7 @@ void EditorScene::buildToolbar() {
   // In the HD layout it lies just clear of the transformation window on its left.
   pTransitionsWindow =
       &addWindow<TransitionsWindow>("transitionsbutton", {834, 645}, *pTransWindow);
+  addWindow<TextWindow>("textbutton", {400, 400});
   for (std::size_t index = 0; index < pWindows.size(); ++index) {
     EditorWindow& window = *pWindows[index].window;
     window.build();
@@ -264,6 +266,13 @@ void EditorScene::selectItem(SceneItem* item) {
   pSelected = item;
   for (const ToolWindow& tool : pWindows) tool.window->selectItem(item);
   if (item) markSelection();
+}
+
+void EditorScene::refreshSelectionBox() {
+  if (!pSelected) return;
+  if (pStroke) pStroke->remove();
+  if (pAnchorPoint) pAnchorPoint->remove();
+  markSelection();
 }
 
 void EditorScene::markSelection() {

@@ -64,6 +64,8 @@ class EditorScene final : public Scene {
   void selectItem(SceneItem* item);
   /// Colours the selection box for the state that the selection shows now.
   void markCurrentState();
+  /// Fits the selection box to the selected item again, after the item was built anew.
+  void refreshSelectionBox();
   void transportSelectedItem(std::optional<float> x, std::optional<float> y);
   void scaleSelectedItem(std::optional<float> horizontal, std::optional<float> vertical);
   void rotateSelectedItem(float degrees);

@@ -17,8 +17,14 @@ void EditorWindow::toggleTextFields(bool shown) {
 
 Image& EditorWindow::addBackground(const Path& file, Vec2 size) {
   auto& background = pDisplayGroup.add<Image>(file, size);
+  dragBy(background);
+  background.onTap(pScope, [this] { onBackgroundTap(); });
+  return background;
+}
+
+void EditorWindow::dragBy(DisplayObject& handle) {
   trackTouches(
-      pScope, background,
+      pScope, handle,
       {.onPress =
            [this](const Touch& touch) {
              pDisplayGroup.toFront();
@@ -26,8 +32,6 @@ Image& EditorWindow::addBackground(const Path& file, Vec2 size) {
            },
        .onMove =
            [this](const Touch& touch) { pDisplayGroup.setPosition(touch.position - pGrab); }});
-  background.onTap(pScope, [this] { onBackgroundTap(); });
-  return background;
 }
 
 TextField& EditorWindow::addField(const TextInputOptions& options) {

@@ -41,6 +41,8 @@ class EditorWindow : public Component {
  protected:
   /// The picture that fills the window, centred on it, which drags it.
   Image& addBackground(const Path& file, Vec2 size);
+  /// A touch that begins on `handle` drags the window and brings it to the front.
+  void dragBy(DisplayObject& handle);
   virtual void onBackgroundTap() {}
 
   TextField& addField(const TextInputOptions& options);

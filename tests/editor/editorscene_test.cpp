@@ -45,6 +45,12 @@ class Editor : public BookTest {
     settle();
   }
 
+  /// The transformation window's fields, in the order it makes them.
+  std::vector<TextField*> transformationFields() const {
+    return all<TextField>(
+        dynamic_cast<EditorScene&>(*gScenes->scene()).transWindow()->pDisplayGroup);
+  }
+
   /// The book as the editor last saved it.
   std::shared_ptr<XmlNode> savedItem(const std::string& id) const {
     const auto book = XmlParser::loadElement(inDocuments("books/test/scenes.xml"), "book");
@@ -160,7 +166,7 @@ TEST_F(Editor, NumericFieldsTakeNonsenseWithoutHarm) {
   select(ball());
   toolbar("transformationbutton");
   const Vec2 at = ball().contentBounds().center();
-  std::vector<TextField*> fields = all<TextField>(find<TransWindow>()->pDisplayGroup);
+  std::vector<TextField*> fields = transformationFields();
   ASSERT_EQ(fields.size(), 6u);
   for (const std::string nonsense : {"", "-", "+", ".", "inf", "nan", "-nan"}) {
     SCOPED_TRACE(nonsense);
@@ -184,7 +190,7 @@ TEST_F(Editor, TextTypedBeforeATapOnAnotherItemLandsOnTheFirst) {
   const Vec2 boxAt = boxPicture.contentBounds().center();
   select(ballPicture);
   toolbar("transformationbutton");
-  TextField& x = *all<TextField>(find<TransWindow>()->pDisplayGroup).front();
+  TextField& x = *transformationFields().front();
   tap(x.pDisplayGroup.contentBounds().center());
   pressKey(Key::End);
   for (int i = 0; i < 4; ++i) pressKey(Key::Backspace);

@@ -47,7 +47,7 @@ DropDown::DropDown(Options options) : pSize(options.size) {
     addLabel(*pOptionsGroup, toText(pValues[id - 1]), center);
     rect.onTap(pScope, [this, id] {
       chooseOption(id);
-      pChoices.emit();
+      pChosen.emit(pValues[id - 1]);
     });
     pOptionButtons.push_back({&rect, id});
   }

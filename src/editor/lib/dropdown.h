@@ -38,8 +38,8 @@ class DropDown final : public Component {
   /// None when the list is empty.
   std::optional<DropDownValue> getValue() const;
   bool isOpen() const { return pOptionsGroup && pOptionsGroup->visible; }
-  /// Emitted when the author has chosen a row by tapping it.
-  Signal<void()>& choices() { return pChoices; }
+  /// The value that the author chose with a tap on its row; a choice made in code sends nothing.
+  Signal<void(const DropDownValue&)>& chosen() { return pChosen; }
 
   std::vector<DropDownValue> pValues;
   std::size_t pSelected = 1;
@@ -56,7 +56,7 @@ class DropDown final : public Component {
   Text* pLabel = nullptr;
   Group* pOptionsGroup = nullptr;
   std::vector<Row> pOptionButtons;
-  Signal<void()> pChoices;
+  Signal<void(const DropDownValue&)> pChosen;
 };
 
 /// How a value reads on the screen.
