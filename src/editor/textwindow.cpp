@@ -32,6 +32,7 @@ constexpr Vec2 kAlignDropDown{275, 193};
 constexpr float kCoverHeight = 230;
 constexpr float kCoverMiddle = 129;
 constexpr Color kUnselectedLabel{0.8f, 0.8f, 0.8f};
+constexpr Color kHint = Color::hex(0x8a91a3);
 constexpr const char* kAlignments[] = {"left", "center", "right"};
 constexpr char kNoTextItem[] = "No text item selected.";
 
@@ -77,6 +78,11 @@ void TextWindow::build() {
               .font = "Verdana", .size = 11, .color = kBlack, .width = inner.x, .height = inner.y});
   pFakeTextArea->setPosition(kTextArea);
   pFakeTextArea->onTap(pScope, [this] { onEditTextArea(); });
+  pNoTranslationsHint = &pContent->add<Text>(
+      "",
+      TextStyle{
+          .font = "Verdana", .size = 11, .color = kHint, .align = Align::Center, .width = inner.x});
+  pNoTranslationsHint->setPosition(kTextArea);
   pTextArea = &pContent->attach<TextBox>(TextInputOptions{
       .size = kTextAreaSize, .center = kTextArea, .font = "Verdana", .fontSize = 11});
   pTextArea->pDisplayGroup.visible = false;
@@ -160,6 +166,12 @@ void TextWindow::selectItem(SceneItem* item) {
   }
   pNoItemsGroup->visible = false;
   createTabs(*element);
+  if (pTabs.empty()) {
+    pNoTranslationsHint->setText(fmt::format(
+        "No translations yet. Tap here to write the text; it is kept as its \"{}\" translation.",
+        _->language()));
+    pNoTranslationsHint->visible = true;
+  }
   showAttributes(*element);
   selectTab(getTabIdFromLanguage(pLastSelectedLanguage).value_or(1));
 }
@@ -203,6 +215,7 @@ void TextWindow::resetWindow() {
   pAlignDropDown->hide();
   pFakeTextArea->setText("");
   pTextArea->pDisplayGroup.visible = false;
+  pNoTranslationsHint->visible = false;
 }
 
 // Attributes.
@@ -351,6 +364,7 @@ void TextWindow::storeTranslation(const std::string& text) {
   translation->addProperty("lang", _->language());
   translation->setValue(text);
   element->addChild(translation);
+  pNoTranslationsHint->visible = false;
   createTab(std::move(translation), 1);
   selectTab(1);
 }

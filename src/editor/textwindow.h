@@ -98,6 +98,8 @@ class TextWindow final : public EditorWindow {
   Rectangle* pStrokeColorRectangle = nullptr;
   TextBox* pTextArea = nullptr;
   Text* pFakeTextArea = nullptr;
+  /// Says, where an element has no translations yet, that typing here makes one.
+  Text* pNoTranslationsHint = nullptr;
   std::optional<std::size_t> pSelectedTab;
   std::string pLastSelectedLanguage;
 };

@@ -275,9 +275,11 @@ TEST_F(TextWindowTest, TextTypedForAnElementWithoutTranslationsIsKept) {
   // A score whose text the game sets; without translations the page shows 0.
   openOn(R"(<item type="simpletext" id="score" left="1000" top="300" width="200">0</item>)", "0");
   EXPECT_EQ(traced("No translations available"), 1);
+  EXPECT_THAT(texts(), Contains(HasSubstr("No translations yet")));
   typeText("Zürich");
   EXPECT_NE(textOnPage("Zürich"), nullptr);
   EXPECT_EQ(inWindowSaying(_->language()).text(), _->language());
+  EXPECT_THAT(texts(), Not(Contains(HasSubstr("No translations yet"))));
   toolbar("savebutton");
   EXPECT_EQ(translations(*savedItem("score")),
             (std::map<std::string, std::string>{{_->language(), "Zürich"}}));
