@@ -119,7 +119,8 @@ void TextWindow::build() {
   }
 
   pNoItemsGroup = &pContent->add<Group>();
-  const float width = area.width();
+  // Within the window's frame.
+  const float width = area.width() - 2;
   pNoItemsGroup->setPosition({width / 2, kCoverMiddle});
   pNoItemsGroup->add<Rectangle>(Rect::around({}, {width, kCoverHeight}), Color{0, 0, 0, 0.8f});
   pNoItemsText = &pNoItemsGroup->add<Text>(kNoTextItem, TextStyle{.font = "Verdana-Bold",
