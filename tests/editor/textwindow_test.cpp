@@ -276,11 +276,13 @@ TEST_F(TextWindowTest, TextTypedForAnElementWithoutTranslationsIsKept) {
   openOn(R"(<item type="simpletext" id="score" left="1000" top="300" width="200">0</item>)", "0");
   EXPECT_EQ(traced("No translations available"), 1);
   EXPECT_THAT(texts(), Contains(HasSubstr("No translations yet")));
-  typeText("Zürich");
+  tap(window().onScreen({192, 94}));
+  type("Zürich");
   EXPECT_NE(textOnPage("Zürich"), nullptr);
+  // The edit ends when the finger comes down on Save, before Save acts.
+  toolbar("savebutton");
   EXPECT_EQ(inWindowSaying(_->language()).text(), _->language());
   EXPECT_THAT(texts(), Not(Contains(HasSubstr("No translations yet"))));
-  toolbar("savebutton");
   EXPECT_EQ(translations(*savedItem("score")),
             (std::map<std::string, std::string>{{_->language(), "Zürich"}}));
 
@@ -300,8 +302,13 @@ TEST_F(TextWindowTest, TheChosenLanguageStaysFromOneItemToTheNext) {
          "Hello");
   tap(inWindowSaying("fr"));
   EXPECT_NE(textOnPage("Bonjour"), nullptr);
+  // Text still being typed when another item is tapped belongs to the first.
+  tap(window().onScreen({192, 94}));
+  clearAndType("Salut");
   selectText("Dog");
   EXPECT_NE(textOnPage("Chien"), nullptr);
+  EXPECT_EQ(translations(*pageItem("greeting").pItemXML).at("fr"), "Salut");
+  EXPECT_EQ(translations(*pageItem("dog").pItemXML).at("fr"), "Chien");
   // Without French, the first tab.
   selectText("Cat");
   EXPECT_NE(textOnPage("Katze"), nullptr);
