@@ -121,7 +121,7 @@ void TextWindow::build() {
   pNoItemsGroup = &pContent->add<Group>();
   // Within the window's frame.
   const float width = area.width() - 2;
-  pNoItemsGroup->setPosition({width / 2, kCoverMiddle});
+  pNoItemsGroup->setPosition({area.center().x, kCoverMiddle});
   pNoItemsGroup->add<Rectangle>(Rect::around({}, {width, kCoverHeight}), Color{0, 0, 0, 0.8f});
   pNoItemsText = &pNoItemsGroup->add<Text>(kNoTextItem, TextStyle{.font = "Verdana-Bold",
                                                                   .size = 18,
