@@ -296,7 +296,8 @@ void ActionsCreatorOverlay::createParameter(const ParamEntry& entry, std::size_t
       DropDown::Options{.values = listValues(entry), .canBeNil = entry.canBeNil});
   list.pDisplayGroup.setPosition(Vec2{kEditorLeft, top} +
                                  Vec2{SmartTextField::kSize.x, SmartTextField::kSize.y} / 2);
-  pScope.listen(list.chosen(), [this, index](const DropDownValue&) { pParamEditors[index].touched = true; });
+  pScope.listen(list.chosen(),
+                [this, index](const DropDownValue&) { pParamEditors[index].touched = true; });
   editor.list = &list;
 }
 
