@@ -8,8 +8,8 @@
 #include "core/booksystem/soundmanager.h"
 #include "core/designarea.h"
 #include "editor/itemswindow.h"
-#include "editor/transitionswindow.h"
 #include "editor/textwindow.h"
+#include "editor/transitionswindow.h"
 #include "editor/transwindow.h"
 #include "platform/display/shape.h"
 #include "platform/display/stage.h"
@@ -222,7 +222,8 @@ bool EditorScene::mayChange() const {
 // however far it went in between; the next touch drags it.
 void EditorScene::onItemTouch(SceneItem& item, const Touch& touch) {
   if (pEditing && pSelected.get() != &item) {
-    if (touch.phase == TouchPhase::Ended && itemAt(touch.start) == &item &&
+    // A touch that stayed in place is a tap, which selects by itself.
+    if (touch.phase == TouchPhase::Ended && touch.strayed && itemAt(touch.start) == &item &&
         itemAt(touch.position) == &item) {
       selectItem(&item);
     }

@@ -87,7 +87,7 @@ void Input::deliverMove(int id) {
 void Input::deliver(int id, TouchPhase phase) {
   const Finger finger = pFingers.at(id);
   if (pBlocked && !finger.focus) return;
-  const Touch touch{id, phase, finger.delivered, finger.start};
+  const Touch touch{id, phase, finger.delivered, finger.start, finger.strayed};
   for (const auto& target : finger.focus ? std::vector{finger.focus} : hitsAt(touch.position)) {
     if (target && target->touches().emit(touch)) return;
     if (!pFingers.contains(id)) return;

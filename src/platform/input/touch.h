@@ -11,6 +11,8 @@ struct Touch {
   Vec2 position;
   /// Where the finger came down.
   Vec2 start;
+  /// Whether the finger has gone further than a tap allows, so that no tap follows this touch.
+  bool strayed = false;
 
   bool began() const { return phase == TouchPhase::Began; }
   bool moved() const { return phase == TouchPhase::Moved; }
