@@ -8,6 +8,7 @@
 #include "core/booksystem/soundmanager.h"
 #include "core/designarea.h"
 #include "editor/itemswindow.h"
+#include "editor/sequencerwindow.h"
 #include "editor/textwindow.h"
 #include "editor/transitionswindow.h"
 #include "editor/transwindow.h"
@@ -112,6 +113,7 @@ void EditorScene::buildToolbar() {
   // In the HD layout it lies just clear of the transformation window on its left.
   pTransitionsWindow =
       &addWindow<TransitionsWindow>("transitionsbutton", {834, 645}, *pTransWindow);
+  addWindow<SequencerWindow>("sequencesbutton", {1160, 630});
   addWindow<TextWindow>("textbutton", {400, 400});
   for (std::size_t index = 0; index < pWindows.size(); ++index) {
     EditorWindow& window = *pWindows[index].window;
