@@ -20,6 +20,7 @@
 #include "editor/actionscreatoroverlay.h"
 #include "editor/editorscene.h"
 #include "editor/lib/textfieldinputoverlay.h"
+#include "editor/sequencerwindow.h"
 #include "platform/display/stage.h"
 #include "scenes/activities.h"
 #include "scenes/buildinitems.h"
@@ -225,6 +226,19 @@ Callback composeAction(const std::string& sceneId, std::string actions) {
   };
 }
 
+/// The sequencer window alone, over a scene that has a sequence, with that sequence chosen.
+void editSequences() {
+  const auto waiting = std::make_shared<Ticket>();
+  *waiting = gStage->scope().listen(gScenes->entered(), [waiting](const std::string& entered) {
+    auto* editor = dynamic_cast<EditorScene*>(gScenes->scene());
+    if (entered != scenes::kEditor || !editor || !editor->sequencerWindow()) return;
+    waiting->cancel();
+    editor->sequencerWindow()->toggleVisibility(true);
+    editor->sequencerWindow()->selectSequence("flyhome");
+  });
+  editScene("memory", "story2")();
+}
+
 /// The dress-up screens that open from the dressing room, as its menu and its model would open
 /// them.
 DressingRoom* dressingRoom() { return dynamic_cast<DressingRoom*>(gScenes->scene()); }
@@ -317,6 +331,7 @@ const std::vector<Showcase> kShowcases = {
      .instead = composeAction("story1", "onLoad:(float,[butterfly],[25|45|5|9])")},
     {.name = std::string(scenes::kActionsCreatorOverlay) + "#new",
      .instead = composeAction("story1", "tap:(,[walker])")},
+    {.name = std::string(scenes::kEditor) + "#sequences", .instead = editSequences},
     {scenes::kDressingRoom},
     {.name = "scenes.dressupgame.dressingroom#makeup", .after = openMakeUp},
     {.name = "scenes.dressupgame.dressingroom#scenarios", .after = lendModel},

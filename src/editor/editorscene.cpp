@@ -113,7 +113,7 @@ void EditorScene::buildToolbar() {
   // In the HD layout it lies just clear of the transformation window on its left.
   pTransitionsWindow =
       &addWindow<TransitionsWindow>("transitionsbutton", {834, 645}, *pTransWindow);
-  addWindow<SequencerWindow>("sequencesbutton", {1160, 630});
+  pSequencerWindow = &addWindow<SequencerWindow>("sequencesbutton", {1160, 630});
   addWindow<TextWindow>("textbutton", {400, 400});
   for (std::size_t index = 0; index < pWindows.size(); ++index) {
     EditorWindow& window = *pWindows[index].window;
@@ -144,8 +144,14 @@ void EditorScene::applyHDLayout() {
   windowsBar.visible = true;
   windowsBar.setPosition(Vec2{1250, 380} - pToolbar->pDisplayGroup.position());
   for (const ToolWindow& tool : pWindows) {
-    tool.window->pDisplayGroup.setScale(kHDScale);
-    tool.window->pDisplayGroup.setPosition(tool.hdSpot);
+    Group& window = tool.window->pDisplayGroup;
+    window.setScale(kHDScale);
+    window.setPosition(tool.hdSpot);
+    // A spot near an edge of a narrower screen would cut the window off.
+    const Rect screen = gStage->contentArea();
+    const Rect box = window.contentBounds();
+    window.x += std::max(screen.left - box.left, 0.f) - std::max(box.right - screen.right, 0.f);
+    window.y += std::max(screen.top - box.top, 0.f) - std::max(box.bottom - screen.bottom, 0.f);
     tool.window->toggleVisibility(true);
   }
   Group& barButton = pToolbar->group("windowsbarbutton");

@@ -15,6 +15,7 @@
 
 class EditorWindow;
 class ItemsWindow;
+class SequencerWindow;
 class TransWindow;
 class TransitionsWindow;
 
@@ -96,6 +97,7 @@ class EditorScene final : public Scene {
 
   ItemsWindow* itemsWindow() const { return pItemsWindow; }
   TransWindow* transWindow() const { return pTransWindow; }
+  SequencerWindow* sequencerWindow() const { return pSequencerWindow; }
 
  private:
   void buildScene(XmlNode& xml);
@@ -148,6 +150,7 @@ class EditorScene final : public Scene {
   ItemsWindow* pItemsWindow = nullptr;
   TransWindow* pTransWindow = nullptr;
   TransitionsWindow* pTransitionsWindow = nullptr;
+  SequencerWindow* pSequencerWindow = nullptr;
 
   Vec2 pGrab;
   Vec2 pAnchorGrab;

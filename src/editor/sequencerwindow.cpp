@@ -254,9 +254,16 @@ void SequencerWindow::renameCurrentSequence(std::string name) {
   pSequencer.pSequences.erase(found);
   pSequencer.pSequences[name] = sequence;
   pCurrentSequence = name;
-  updateSequencesList();
-  selectSequence(name);
   if (sequence->XML) sequence->XML->addProperty("id", name);
+  // The row keeps its place and the task rows stay, so that the tap which ended the edit still
+  // finds what it was aimed at.
+  for (SequenceRow& row : pSequencesButtons) {
+    if (row.name != old) continue;
+    row.name = name;
+    if (row.label) row.label->setText(name);
+  }
+  stopEverything();
+  markSequenceRows(name);
 }
 
 void SequencerWindow::onChangeSequenceLoops(EditPhase phase) {
@@ -280,11 +287,18 @@ void SequencerWindow::onChangeSequenceLoops(EditPhase phase) {
 }
 
 void SequencerWindow::updateSequencesList() {
-  Group& list = pSequencesListSV->content();
-  list.removeChildren();
+  // The rows keep their order, and new sequences come last.
+  std::vector<std::string> order;
+  for (const SequenceRow& row : pSequencesButtons) {
+    if (pSequencer.pSequences.contains(row.name)) order.push_back(row.name);
+  }
+  for (const auto& [id, sequence] : pSequencer.pSequences) {
+    if (std::ranges::find(order, id) == order.end()) order.push_back(id);
+  }
+  pSequencesListSV->content().removeChildren();
   pSequencesButtons.clear();
   float y = 0;
-  for (const auto& [id, sequence] : pSequencer.pSequences) {
+  for (const std::string& id : order) {
     createSequenceRow(id, y);
     y += kSequenceRowHeight;
   }
@@ -296,8 +310,13 @@ void SequencerWindow::updateSequencesList() {
 void SequencerWindow::createSequenceRow(const std::string& id, float y) {
   Group& list = pSequencesListSV->content();
   const float width = kSequencesArea.width();
+  const std::size_t index = pSequencesButtons.size();
+  // The row's id changes with a rename, so the row is looked up at the tap.
+  const auto nameOf = [this, index] {
+    return index < pSequencesButtons.size() ? pSequencesButtons[index].name : std::string();
+  };
   auto& box = list.add<Rectangle>(Rect::at({0, y}, {width, kSequenceRowHeight}), kWhite);
-  box.onTap(pScope, [this, id] { selectSequence(id); });
+  box.onTap(pScope, [this, nameOf] { selectSequence(nameOf()); });
   auto& name = list.add<Text>(id, oneLine(11, width - kPlaySize - 12));
   name.anchor = {0, 0.5f};
   name.setPosition({5, y + kSequenceRowHeight / 2});
@@ -308,22 +327,24 @@ void SequencerWindow::createSequenceRow(const std::string& id, float y) {
                         .center = {width - kPlaySize / 2 - 3, y + kSequenceRowHeight / 2 - 1},
                         .picture = Path("resource/editor/playbutton.png"),
                         .pressedPicture = Path("resource/editor/playbutton_tap.png")});
-  pScope.listen(play.clicks(), [this, id] { playSequence(id); });
+  pScope.listen(play.clicks(), [this, nameOf] { playSequence(nameOf()); });
   play.pDisplayGroup.onTap(pScope, [] {});
-  pSequencesButtons.push_back({id, &box});
+  pSequencesButtons.push_back({id, &box, &name});
   if (pCurrentSequence == id) box.fill = kChosen;
+}
+
+void SequencerWindow::markSequenceRows(const std::string& id) {
+  for (SequenceRow& row : pSequencesButtons) {
+    if (row.pRect) row.pRect->fill = row.name == id ? kChosen : kWhite;
+  }
 }
 
 void SequencerWindow::selectSequence(const std::string& id) {
   stopEverything();
   if (pSequencesButtons.empty()) return;
-  for (SequenceRow& row : pSequencesButtons) {
-    if (!row.pRect) continue;
-    row.pRect->fill = kWhite;
-    if (row.name == id) {
-      row.pRect->fill = kChosen;
-      pCurrentSequence = id;
-    }
+  if (std::ranges::find(pSequencesButtons, id, &SequenceRow::name) != pSequencesButtons.end()) {
+    pCurrentSequence = id;
+    markSequenceRows(id);
   }
   TriggerSequence* sequence = currentSequence();
   if (!sequence || pCurrentSequence != id) return;
@@ -474,7 +495,7 @@ void SequencerWindow::createActionRow(TaskRow& row, std::size_t index, float y) 
   auto& affected = group.add<Text>(affectedText(*action), ids);
   affected.anchor = {0, 0.5f};
   affected.setPosition({left + 6, y + 12});
-  auto& callback = group.add<Text>(callbackText(*action), oneLine(12, width - 12));
+  auto& callback = group.add<Text>(callbackText(*action), oneLine(12, width - 12, kCaption));
   callback.anchor = {0, 0.5f};
   callback.setPosition({left + 6, y + 28});
   if (index > 0) {

@@ -22,6 +22,8 @@ class SequencerWindow final : public EditorWindow, public ActionsParent {
   explicit SequencerWindow(EditorScene& editorScene);
 
   void build() override;
+  /// Stops all that runs, and shows the sequence's loops, id and tasks.
+  void selectSequence(const std::string& id);
 
   void beforeSavingActions() override;
   void modifyActionsXML() override;
@@ -31,6 +33,7 @@ class SequencerWindow final : public EditorWindow, public ActionsParent {
   struct SequenceRow {
     std::string name;
     Handle<Rectangle> pRect;
+    Handle<Text> label;
   };
   struct ActionRow {
     std::shared_ptr<TriggerAction> pAction;
@@ -60,7 +63,7 @@ class SequencerWindow final : public EditorWindow, public ActionsParent {
   void onChangeSequenceLoops(EditPhase phase);
   void updateSequencesList();
   void createSequenceRow(const std::string& id, float y);
-  void selectSequence(const std::string& id);
+  void markSequenceRows(const std::string& id);
   void playSequence(const std::string& id);
   void onNextSequence(const TriggerSequence& sequence, std::size_t index);
 

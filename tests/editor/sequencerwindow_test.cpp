@@ -220,9 +220,25 @@ TEST_F(Sequencer, ASequenceMadeReorderedAndSavedPlaysAfterARestart) {
   restart();
   tapText("untitledSequence");
   EXPECT_THAT(delays(), ElementsAre("300", "pause"));
+
+  // A second action; a first tap on it marks it, the next one opens it.
+  tapTaskButton(0, true);
+  confirmAction("playFX", {"soundmanager"}, {"c"});
+  tapText("playFX(c)");
+  EXPECT_FALSE(creator);
+  tapText("playFX(c)");
+  ASSERT_TRUE(creator);
+  EXPECT_THAT(creator->action->params, ElementsAre("c"));
+  confirmAction("playFX", {"soundmanager"}, {"b"});
+  EXPECT_THAT(
+      taskAttributes("actions"),
+      ElementsAre("sequencer:(playFX,[soundmanager],[a]);sequencer:(playFX,[soundmanager],[b])",
+                  "pause"));
+
   tap(*image("playbutton.png"));
   wait(100);
   EXPECT_EQ(played("a.wav"), 1);
+  EXPECT_EQ(played("b.wav"), 1);
   // It halts at the pause, and the marker says so.
   EXPECT_EQ(markedTask(), 1u);
 }
@@ -249,6 +265,19 @@ TEST_F(Sequencer, SequencesAreMadeRenamedAndDeleted) {
     EXPECT_EQ(saying(kept).size(), 1u) << kept;
     EXPECT_EQ(sequenceElements().at(0)->attribute("id"), kept);
   }
+  // A name being typed is given to its own sequence before a tap chooses another.
+  tap(nameField().pDisplayGroup.contentBounds().center());
+  pressKey(Key::End);
+  type("x");
+  EXPECT_EQ(nameField().text(), "ééééééééééééééé") << "a 31st byte is left out";
+  for (int i = 0; i < 40; ++i) pressKey(Key::Backspace);
+  type("first");
+  tapText("outro");
+  EXPECT_EQ(sequenceElements().at(0)->attribute("id"), "first");
+  EXPECT_EQ(nameField().text(), "outro");
+  tapText("first");
+  typeInto(nameField(), "ééééééééééééééé");
+
   // Another sequence's id is refused, and both stay as they were.
   typeInto(nameField(), "outro");
   answer("Ok");
@@ -367,6 +396,22 @@ TEST_F(Sequencer, TasksAreDeletedAndAPlayingSequenceStopsWhenItIsDeleted) {
   EXPECT_EQ(played("c.wav"), 1);
   EXPECT_EQ(played("b.wav"), 0);
   EXPECT_TRUE(delays().empty());
+}
+
+TEST_F(Sequencer, OnHighDensityScreensEveryWindowShowsWhole) {
+  for (const auto& [width, height] : {std::pair{2668, 1500}, std::pair{2048, 1536}}) {
+    SCOPED_TRACE(width);
+    options.device = {.pixelWidth = width, .pixelHeight = height};
+    launch();
+    gConfig->pEditingMode = true;
+    openScene({.items = dot("ball")});
+    ASSERT_TRUE(find<SequencerWindow>()->shown());
+    const Rect screen = gStage->contentArea();
+    for (const EditorWindow* window : all<EditorWindow>()) {
+      const Rect box = window->pDisplayGroup.contentBounds();
+      EXPECT_EQ(box.intersected(screen), box);
+    }
+  }
 }
 
 }  // namespace
