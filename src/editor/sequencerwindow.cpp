@@ -641,6 +641,7 @@ void SequencerWindow::onChangeTaskTimeTextField(EditPhase phase, std::size_t ind
     return;
   }
   if (phase != EditPhase::Ended && phase != EditPhase::Submitted) return;
+  const std::string text = field.text().empty() ? "0" : field.text();
   pTimeTextField = nullptr;
   field.pDisplayGroup.remove();
 
@@ -648,7 +649,6 @@ void SequencerWindow::onChangeTaskTimeTextField(EditPhase phase, std::size_t ind
   if (!sequence || index >= sequence->pTasks.size() || index >= pTasksListButtons.size()) return;
   SequenceTask& task = sequence->pTasks[index];
   Text* shown = pTasksListButtons[index].pTimeText.get();
-  const std::string text = field.text().empty() ? "0" : field.text();
   if (task.pIsPause) {
     // A pause waits for its sequence to be played again; it has no delay to set.
   } else if (text == kPause) {

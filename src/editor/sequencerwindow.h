@@ -52,7 +52,7 @@ class SequencerWindow final : public EditorWindow, public ActionsParent {
 
   TriggerSequence* currentSequence() const;
   SequenceTask* currentTask() const;
-  /// Drops the sequence's pending step wherever it is, as stopping it does.
+  /// Cancels every running tween of the app, and stops every sequence of the scene.
   void stopEverything();
 
   void onAddSequence();

@@ -365,7 +365,8 @@ TEST_F(Sequencer, TasksAreDeletedAndAPlayingSequenceStopsWhenItIsDeleted) {
   openSequencer(R"xml(<sequences><sequence id="s">
       <task actions="sequencer:(playFX,[soundmanager],[a])"/>
       <task actions="sequencer:(playFX,[soundmanager],[b])" time="1000"/>
-      <task actions="sequencer:(playFX,[soundmanager],[c])" time="1000"/></sequence></sequences>)xml");
+      <task actions="sequencer:(playFX,[soundmanager],[c])" time="1000"/></sequence>
+      <sequence id="t"><task actions="pause"/></sequence></sequences>)xml");
   tapText("s");
   deleteTask();
   EXPECT_THAT(texts(), Contains("No task selected"));
@@ -378,7 +379,7 @@ TEST_F(Sequencer, TasksAreDeletedAndAPlayingSequenceStopsWhenItIsDeleted) {
                                                      "sequencer:(playFX,[soundmanager],[c])"));
 
   // The marker steps with the sequence.
-  tap(*image("playbutton.png"));
+  tap(*images("playbutton.png").front());
   wait(100);
   EXPECT_EQ(played("a.wav"), 1);
   EXPECT_EQ(markedTask(), 0u);
@@ -386,10 +387,18 @@ TEST_F(Sequencer, TasksAreDeletedAndAPlayingSequenceStopsWhenItIsDeleted) {
   EXPECT_EQ(played("c.wav"), 1);
   EXPECT_EQ(markedTask(), 1u);
 
-  // Played again and deleted on the way, it goes no further.
-  tap(*image("playbutton.png"));
+  // Played again, and another sequence chosen on the way, it goes no further; nor when it is
+  // deleted on the way.
+  tap(*images("playbutton.png").front());
   wait(100);
   EXPECT_EQ(played("a.wav"), 2);
+  tapText("t");
+  wait(2000);
+  EXPECT_EQ(played("c.wav"), 1);
+  tapText("s");
+  tap(*images("playbutton.png").front());
+  wait(100);
+  EXPECT_EQ(played("a.wav"), 3);
   deleteSequence();
   answer("Yes");
   wait(2000);
