@@ -148,7 +148,7 @@ void EditorScene::applyHDLayout() {
     window.setScale(kHDScale);
     window.setPosition(tool.hdSpot);
     // A spot near an edge of a narrower screen would cut the window off.
-    const Rect screen = gStage->contentArea();
+    const Rect screen = visibleArea();
     const Rect box = window.contentBounds();
     window.x += std::max(screen.left - box.left, 0.f) - std::max(box.right - screen.right, 0.f);
     window.y += std::max(screen.top - box.top, 0.f) - std::max(box.bottom - screen.bottom, 0.f);

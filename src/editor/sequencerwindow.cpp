@@ -6,6 +6,7 @@
 #include <set>
 
 #include "core/booksystem/triggersmanager.h"
+#include "core/designarea.h"
 #include "core/scenenames.h"
 #include "editor/editorscene.h"
 #include "editor/lib/editortext.h"
@@ -98,7 +99,8 @@ SequencerWindow::SequencerWindow(EditorScene& editorScene)
       pSequencer(pTriggersManager.pSequencer) {}
 
 void SequencerWindow::build() {
-  placeAt(kDefaultSpot);
+  // Measured from the left side bar, if any, which would cover it.
+  placeAt(visibleArea().topLeft() + kDefaultSpot);
   addBackground("resource/editor/sequencerwindowbg.png", kBackgroundSize);
   pScope.listen(pSequencer.nextSequenceTask(),
                 [this](const TriggerSequence& sequence, std::size_t index) {

@@ -1,6 +1,7 @@
 #include "editor/sequencerwindow.h"
 
 #include "core/booksystem/config.h"
+#include "core/designarea.h"
 #include "core/scenenames.h"
 #include "editor/editorscene.h"
 #include "platform/scene/scenemanager.h"
@@ -415,12 +416,22 @@ TEST_F(Sequencer, OnHighDensityScreensEveryWindowShowsWhole) {
     gConfig->pEditingMode = true;
     openScene({.items = dot("ball")});
     ASSERT_TRUE(find<SequencerWindow>()->shown());
-    const Rect screen = gStage->contentArea();
+    const Rect screen = visibleArea();
     for (const EditorWindow* window : all<EditorWindow>()) {
       const Rect box = window->pDisplayGroup.contentBounds();
       EXPECT_EQ(box.intersected(screen), box);
     }
   }
+}
+
+TEST_F(Sequencer, OnAScreenWithSideBarsTheWindowLiesBetweenThem) {
+  options.device = {.pixelWidth = 1560, .pixelHeight = 720};
+  launch();
+  gConfig->pEditingMode = true;
+  openSequencer();
+  ASSERT_GT(gWideScreenCorrection, 0);
+  const Rect box = window().pDisplayGroup.contentBounds();
+  EXPECT_EQ(box.intersected(visibleArea()), box);
 }
 
 }  // namespace
