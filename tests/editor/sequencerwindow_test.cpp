@@ -4,6 +4,7 @@
 #include "core/designarea.h"
 #include "core/scenenames.h"
 #include "editor/editorscene.h"
+#include "editor/lib/dropdown.h"
 #include "platform/scene/scenemanager.h"
 #include "platform/widgets/textinput.h"
 #include "support/testbook.h"
@@ -12,17 +13,6 @@
 namespace {
 
 using testing::ElementsAre;
-
-/// Stands in for the actions creator: it keeps what it was opened with, so that the test can
-/// answer as the author would have.
-class CreatorStandIn final : public Scene {
- public:
-  explicit CreatorStandIn(std::optional<ActionsCreatorParams>& record) : pRecord(record) {}
-  void create(const SceneParams& params) override { pRecord = params.as<ActionsCreatorParams>(); }
-
- private:
-  std::optional<ActionsCreatorParams>& pRecord;
-};
 
 /// The sequencer window, driven by touch and typing alone.
 class Sequencer : public BookTest {
@@ -35,8 +25,6 @@ class Sequencer : public BookTest {
   }
 
   void showWindow() {
-    gScenes->define(scenes::kActionsCreatorOverlay,
-                    [this] { return std::make_unique<CreatorStandIn>(creator); });
     Image* button = image("toolbar/sequencesbutton.png");
     ASSERT_NE(button, nullptr);
     tap(*button);
@@ -120,34 +108,41 @@ class Sequencer : public BookTest {
   void typeInto(const TextField& field, const std::string& text) {
     typeInto(field.pDisplayGroup.contentBounds().center(), text);
   }
-  void answer(std::string_view button) {
+  /// Taps the topmost shown text, in the window or above it, that says exactly this.
+  void answer(std::string_view words) {
+    const Text* found = nullptr;
     for (const Text* label : all<Text>()) {
-      if (label->shown() && label->text() == button) return tap(*label);
+      if (label->shown() && label->text() == words) found = label;
     }
-    FAIL() << "no alert offers " << button;
+    ASSERT_NE(found, nullptr) << "nothing says " << words;
+    tap(*found);
   }
 
-  /// The creator fills in the record and hands it back, as it does on OK.
-  void confirmAction(const std::string& callback, std::vector<std::string> affected,
-                     std::vector<std::string> params = {}) {
-    ASSERT_TRUE(creator) << "the actions creator was not opened";
-    creator->action->callback = callback;
-    creator->action->affected = std::move(affected);
-    creator->action->params = std::move(params);
-    creator->parentWindow->beforeSavingActions();
-    creator->parentWindow->modifyActionsXML();
-    creator->parentWindow->afterSavingActions();
-    creator.reset();
-    gScenes->hideOverlay();
+  bool creatorIsOpen() const { return gScenes->overlayName() == scenes::kActionsCreatorOverlay; }
+  static Vec2 screenCenter() { return gStage->contentArea().center(); }
+
+  /// In the actions creator: a callback of the sound channels with the sound it plays, and OK.
+  void composeSound(const std::string& callback, const std::string& sound) {
+    ASSERT_TRUE(creatorIsOpen()) << "the actions creator was not opened";
+    answer("soundmanager");
+    answer(callback);
+    DropDown* list = find<DropDown>();
+    ASSERT_NE(list, nullptr);
+    const auto found = std::ranges::find(list->pValues, DropDownValue(sound));
+    ASSERT_NE(found, list->pValues.end()) << sound;
+    const Vec2 button = list->pDisplayGroup.localToContent({});
+    tap(button);
+    tap(button + Vec2{0, 20 * static_cast<float>(found - list->pValues.begin() + 1)});
+    tap(screenCenter() + Vec2{0, 165});
     settle();
+    EXPECT_FALSE(creatorIsOpen());
   }
-  /// The veil of the creator tapped: nothing is written.
-  void cancelAction() {
-    ASSERT_TRUE(creator);
-    creator->parentWindow->beforeSavingActions();
-    creator.reset();
-    gScenes->hideOverlay();
+  /// Leaves the creator by its veil, so that nothing is written.
+  void leaveCreator() {
+    ASSERT_TRUE(creatorIsOpen());
+    tap(screenCenter() + Vec2{0, -250});
     settle();
+    EXPECT_FALSE(creatorIsOpen());
   }
 
   XmlNode& sceneXML() const { return *dynamic_cast<EditorScene&>(*gScenes->scene()).getSceneXML(); }
@@ -175,8 +170,6 @@ class Sequencer : public BookTest {
     }
     return marked;
   }
-
-  std::optional<ActionsCreatorParams> creator;
 };
 
 TEST_F(Sequencer, ASequenceMadeReorderedAndSavedPlaysAfterARestart) {
@@ -191,12 +184,9 @@ TEST_F(Sequencer, ASequenceMadeReorderedAndSavedPlaysAfterARestart) {
 
   // The second task gets an action, and a delay.
   tapTaskButton(1, true);
-  ASSERT_TRUE(creator);
-  EXPECT_EQ(creator->action->event, "sequencer");
-  EXPECT_TRUE(creator->action->affected.empty()) << "nothing was selected";
-  confirmAction("playFX", {"soundmanager"}, {"a"});
+  composeSound("playVoiceOff", "a");
   EXPECT_THAT(delays(), ElementsAre("pause", "0"));
-  EXPECT_EQ(saying("playFX(a)").size(), 1u);
+  EXPECT_EQ(saying("playVoiceOff(a)").size(), 1u);
   typeInto(taskAt(1), "300");
   EXPECT_THAT(delays(), ElementsAre("pause", "300"));
 
@@ -214,7 +204,7 @@ TEST_F(Sequencer, ASequenceMadeReorderedAndSavedPlaysAfterARestart) {
   EXPECT_EQ(saved[0]->attribute("loop"), "1");
   const auto tasks = saved[0]->children("task");
   ASSERT_EQ(tasks.size(), 2u);
-  EXPECT_EQ(tasks[0]->attribute("actions"), "sequencer:(playFX,[soundmanager],[a])");
+  EXPECT_EQ(tasks[0]->attribute("actions"), "sequencer:(playVoiceOff,[soundmanager],[a])");
   EXPECT_EQ(tasks[0]->attribute("time"), "300");
   EXPECT_EQ(tasks[1]->attribute("actions"), "pause");
 
@@ -224,17 +214,14 @@ TEST_F(Sequencer, ASequenceMadeReorderedAndSavedPlaysAfterARestart) {
 
   // A second action; a first tap on it marks it, the next one opens it.
   tapTaskButton(0, true);
-  confirmAction("playFX", {"soundmanager"}, {"c"});
-  tapText("playFX(c)");
-  EXPECT_FALSE(creator);
-  tapText("playFX(c)");
-  ASSERT_TRUE(creator);
-  EXPECT_THAT(creator->action->params, ElementsAre("c"));
-  confirmAction("playFX", {"soundmanager"}, {"b"});
-  EXPECT_THAT(
-      taskAttributes("actions"),
-      ElementsAre("sequencer:(playFX,[soundmanager],[a]);sequencer:(playFX,[soundmanager],[b])",
-                  "pause"));
+  composeSound("playFX", "c");
+  tapText("playFX(c, 0, 0)");
+  EXPECT_FALSE(creatorIsOpen());
+  tapText("playFX(c, 0, 0)");
+  composeSound("playFX", "b");
+  EXPECT_THAT(taskAttributes("actions"), ElementsAre("sequencer:(playVoiceOff,[soundmanager],[a]);"
+                                                     "sequencer:(playFX,[soundmanager],[b|0|0])",
+                                                     "pause"));
 
   tap(*image("playbutton.png"));
   wait(100);
@@ -311,7 +298,7 @@ TEST_F(Sequencer, APauseGivenActionsKeepsTheDelayThatTheBookKeeps) {
   EXPECT_THAT(delays(), ElementsAre("pause", "0"));
 
   tapTaskButton(0, true);
-  confirmAction("playFX", {"soundmanager"}, {"b"});
+  composeSound("playVoiceOff", "b");
   EXPECT_THAT(delays(), ElementsAre("500", "0"));
   EXPECT_THAT(taskAttributes("time"), ElementsAre("500", "-"));
 
@@ -325,7 +312,7 @@ TEST_F(Sequencer, APauseGivenActionsKeepsTheDelayThatTheBookKeeps) {
 
   // An action left unfinished is dropped, and the pause stays a pause.
   tapTaskButton(0, true);
-  cancelAction();
+  leaveCreator();
   EXPECT_THAT(delays(), ElementsAre("pause", "0"));
   EXPECT_THAT(taskAttributes("actions"),
               ElementsAre("pause", "sequencer:(playFX,[soundmanager],[a])"));
