@@ -126,7 +126,8 @@ class Creator : public BookTest {
 
   template <class Editor>
   std::vector<Editor*> fromTheTop() const {
-    std::vector<Editor*> editors = all<Editor>();
+    // Only the creator's own: the editor's windows beneath it have fields and lists too.
+    std::vector<Editor*> editors = all<Editor>(find<ActionsCreatorOverlay>()->pDisplayGroup);
     std::ranges::sort(editors, {},
                       [](Editor* editor) { return editor->pDisplayGroup.contentBounds().top; });
     return editors;
