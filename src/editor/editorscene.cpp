@@ -109,11 +109,12 @@ void EditorScene::buildToolbar() {
     pToolbar->group(std::string(button) + "_sel").visible = false;
   // Each window lies above the ones made before it.
   pItemsWindow = &addWindow<ItemsWindow>("itemsbutton", {1111, 263});
-  pTransWindow = &addWindow<TransWindow>("transformationbutton", {598, 656});
-  // In the HD layout it lies just clear of the transformation window on its left.
+  // In the HD layout the windows but items and text lie side by side along the bottom, below the
+  // page, and the sequencer, the widest, reaches under the end of the items list.
+  pTransWindow = &addWindow<TransWindow>("transformationbutton", {379, 656});
   pTransitionsWindow =
-      &addWindow<TransitionsWindow>("transitionsbutton", {834, 645}, *pTransWindow);
-  pSequencerWindow = &addWindow<SequencerWindow>("sequencesbutton", {1160, 630});
+      &addWindow<TransitionsWindow>("transitionsbutton", {620, 645}, *pTransWindow);
+  pSequencerWindow = &addWindow<SequencerWindow>("sequencesbutton", {962, 631});
   addWindow<TextWindow>("textbutton", {400, 400});
   for (std::size_t index = 0; index < pWindows.size(); ++index) {
     EditorWindow& window = *pWindows[index].window;
@@ -143,20 +144,26 @@ void EditorScene::applyHDLayout() {
   windowsBar.setScale(kHDScale);
   windowsBar.visible = true;
   windowsBar.setPosition(Vec2{1250, 380} - pToolbar->pDisplayGroup.position());
+  keepOnScreen(windowsBar);
   for (const ToolWindow& tool : pWindows) {
     Group& window = tool.window->pDisplayGroup;
     window.setScale(kHDScale);
     window.setPosition(tool.hdSpot);
-    // A spot near an edge of a narrower screen would cut the window off.
-    const Rect screen = visibleArea();
-    const Rect box = window.contentBounds();
-    window.x += std::max(screen.left - box.left, 0.f) - std::max(box.right - screen.right, 0.f);
-    window.y += std::max(screen.top - box.top, 0.f) - std::max(box.bottom - screen.bottom, 0.f);
+    keepOnScreen(window);
     tool.window->toggleVisibility(true);
   }
   Group& barButton = pToolbar->group("windowsbarbutton");
   barButton.setScale(kHDScale);
   barButton.setPosition(Vec2{1350, 120} - pToolbar->pDisplayGroup.position());
+  keepOnScreen(barButton);
+}
+
+void EditorScene::keepOnScreen(Group& group) {
+  // A spot near an edge of a narrower screen would cut it off.
+  const Rect screen = visibleArea();
+  const Rect box = group.contentBounds();
+  group.x += std::max(screen.left - box.left, 0.f) - std::max(box.right - screen.right, 0.f);
+  group.y += std::max(screen.top - box.top, 0.f) - std::max(box.bottom - screen.bottom, 0.f);
 }
 
 void EditorScene::enter() {

@@ -104,6 +104,8 @@ class EditorScene final : public Scene {
   void buildToolbar();
   void toggleWindow(std::size_t index);
   void applyHDLayout();
+  /// Moves the group as little as it takes to show it whole.
+  void keepOnScreen(Group& group);
   void attachEditingListeners();
   void detachEditingListeners();
   void listenTo(SceneItem& item);
