@@ -7,6 +7,7 @@
 #include "core/booksystem/config.h"
 #include "core/booksystem/soundmanager.h"
 #include "core/designarea.h"
+#include "editor/eventswindow.h"
 #include "editor/itemswindow.h"
 #include "editor/sequencerwindow.h"
 #include "editor/textwindow.h"
@@ -115,6 +116,7 @@ void EditorScene::buildToolbar() {
   pTransitionsWindow =
       &addWindow<TransitionsWindow>("transitionsbutton", {620, 645}, *pTransWindow);
   pSequencerWindow = &addWindow<SequencerWindow>("sequencesbutton", {962, 631});
+  addWindow<EventsWindow>("eventsbutton", {138, 664});
   addWindow<TextWindow>("textbutton", {400, 400});
   for (std::size_t index = 0; index < pWindows.size(); ++index) {
     EditorWindow& window = *pWindows[index].window;
