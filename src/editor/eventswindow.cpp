@@ -23,6 +23,9 @@ constexpr Vec2 kActionRowSize{243, 40};
 constexpr float kTextInset = 6;
 constexpr float kLineWidth = 2;
 constexpr Color kInk = Color::hex(0x2b2f3a);
+constexpr Color kCaption = Color::hex(0x5d6475);
+constexpr Color kWell = Color::hex(0xfbfcfe);
+constexpr Color kWellEdge = Color::hex(0xc9cdd6);
 constexpr Color kLine{0.6f, 0.6f, 0.6f};
 constexpr Color kChosen{0.8f, 0.9f, 1};
 constexpr Color kMarked{1, 1, 0.7f};
@@ -72,6 +75,18 @@ void EventsWindow::build() {
   pScope.listen(addButton("plusbutton", kPlusButtonAt).clicks(), [this] { onAddAction(); });
   pScope.listen(addButton("minusbutton", kMinusButtonAt).clicks(),
                 [this] { onDeleteCurrentAction(); });
+
+  // Both columns sit in a frame of their full height, so that an empty one still reads as a list.
+  const auto addColumn = [this](const std::string& caption, Rect area) {
+    auto& well = pDisplayGroup.add<Rectangle>(area.grown(1), kWell);
+    well.strokeColor = kWellEdge;
+    well.strokeWidth = 1;
+    auto& label = pDisplayGroup.add<Text>(caption, TextStyle{.size = 10, .color = kCaption});
+    label.anchor = {0, 1};
+    label.setPosition({area.left, area.top - 3});
+  };
+  addColumn("events", Rect::at(kEventsTopLeft, {kEventRowSize.x, kActionsArea.height()}));
+  addColumn("actions", kActionsArea);
 
   pEventButtonsGroup = &pDisplayGroup.add<Group>();
   pEventButtonsGroup->setPosition(kEventsTopLeft);

@@ -103,9 +103,13 @@ class EventsEditor : public BookTest {
   ScrollView& actionList() const { return *all<ScrollView>(window().pDisplayGroup).at(0); }
   std::vector<Text*> windowTexts(bool events) const {
     if (!events) return topDown(all<Text>(actionList().content()));
-    const float listLeft = actionList().pDisplayGroup.contentBounds().left;
+    // Beside the list, and level with it.
+    const Rect list = actionList().pDisplayGroup.contentBounds();
     std::vector<Text*> column = all<Text>(window().pDisplayGroup);
-    std::erase_if(column, [&](const Text* text) { return text->contentBounds().right > listLeft; });
+    std::erase_if(column, [&](const Text* text) {
+      const Rect bounds = text->contentBounds();
+      return bounds.right > list.left || bounds.top < list.top;
+    });
     return topDown(column);
   }
   std::vector<std::string> events() const {
