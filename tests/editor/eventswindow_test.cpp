@@ -324,8 +324,7 @@ TEST_F(EventsEditor, ANewActionLeftInTheCreatorLeavesNothingBehind) {
   cancel();
   EXPECT_EQ(actionsOf("ball"), "tap:(show)");
   EXPECT_THAT(actions(), IsEmpty());
-  EXPECT_EQ(editor().getTriggersManager().getItemActions(*editor().getItemById("ball")).size(),
-            1u);
+  EXPECT_EQ(editor().getTriggersManager().getItemActions(*editor().getItemById("ball")).size(), 1u);
 
   // Confirmed, the new one comes after the book's, whose own id is now written out.
   tapButton("plusbutton");
