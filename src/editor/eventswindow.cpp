@@ -191,6 +191,8 @@ void EventsWindow::onAddAction() {
   triggers.disableTriggers();
   triggers.enableTriggers();
   openCreator(action);
+  // A creator that could not open leaves the new record as unfinished as one left in it.
+  if (gScenes->overlayName() != scenes::kActionsCreatorOverlay) beforeSavingActions();
 }
 
 void EventsWindow::openCreator(const std::shared_ptr<TriggerAction>& action) {
