@@ -237,6 +237,15 @@ TEST_F(EventsEditor, AnActionAddedToATapIsSavedAndPlaysOnATapInThePlayer) {
   EXPECT_THAT(XmlParser::toString(*editor().getItemById("ball")->pItemXML),
               HasSubstr(R"x(height="100" actions="tap:(hide,[box],[0|0])">)x"));
   toolbar("savebutton");
+  const auto saved = savedBook();
+  ASSERT_NE(saved, nullptr);
+  EXPECT_EQ(saved->child("scenes")
+                ->child("scene")
+                ->child("layers")
+                ->child("layer")
+                ->children("item")[0]
+                ->attribute("actions"),
+            "tap:(hide,[box],[0|0])");
 
   restart();
   tap(*images("dot.png").front());
