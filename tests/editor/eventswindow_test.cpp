@@ -4,6 +4,8 @@
 #include "core/booksystem/scenegames/gameitem.h"
 #include "core/scenenames.h"
 #include "editor/editorscene.h"
+#include "editor/lib/dropdown.h"
+#include "platform/display/stage.h"
 #include "platform/display/text.h"
 #include "platform/scene/scenemanager.h"
 #include "support/testbook.h"
@@ -17,51 +19,61 @@ struct QuietGame final : GameItem {
   void startGame(std::optional<int> /*level*/) override {}
 };
 
-/// The actions of the editor's events window, chosen and changed by touch alone.
+/// The editor's events window and the actions creator that it opens, driven by touch alone.
 class EventsEditor : public BookTest {
  protected:
   EventsEditor() { prepare(); }
 
-  /// Editing on, and the creator of actions in place, for this run of the app.
-  void prepare() {
+  /// Editing on, and the game that the tests place, for this run of the app.
+  static void prepare() {
     gConfig->pEditingMode = true;
     (*gGameModules)["quiet"] = [] { return std::make_unique<QuietGame>(); };
-    gScenes->define(scenes::kActionsCreatorOverlay,
-                    [this] { return std::make_unique<CreatorStandIn>(*this); });
   }
 
-  /// Stands in for the actions creator: it keeps what it was opened with, and answers its parent
-  /// as the creator does when the author confirms or leaves it.
-  struct CreatorStandIn final : Scene {
-    explicit CreatorStandIn(EventsEditor& test) : test(test) {}
-    void create(const SceneParams& params) override {
-      test.opened = params.as<ActionsCreatorParams>();
+  bool creatorIsOpen() const { return gScenes->overlayName() == scenes::kActionsCreatorOverlay; }
+  /// The topmost text of the actions creator that says that.
+  Text* inCreator(const std::string& said) const {
+    Text* found = nullptr;
+    if (!gScenes->overlay()) return found;
+    for (Text* text : all<Text>(gScenes->overlay()->pDisplayGroup)) {
+      if (text->shown() && text->text() == said) found = text;
     }
-    EventsEditor& test;
-  };
-
-  /// What the author chooses in the creator, and OK.
-  void confirm(const std::vector<std::string>& affected, const std::string& callback,
-               const std::vector<std::string>& params = {}) {
-    ASSERT_TRUE(opened.action);
-    ASSERT_EQ(gScenes->overlayName(), scenes::kActionsCreatorOverlay);
-    opened.action->affected = affected;
-    opened.action->callback = callback;
-    opened.action->params = params;
-    ActionsParent& parent = *opened.parentWindow;
-    parent.beforeSavingActions();
-    parent.modifyActionsXML();
-    parent.afterSavingActions();
-    gScenes->hideOverlay();
-    opened = {};
+    return found;
   }
-
-  /// Leaves the creator without confirming.
-  void cancel() {
-    ASSERT_EQ(gScenes->overlayName(), scenes::kActionsCreatorOverlay);
-    opened.parentWindow->beforeSavingActions();
-    gScenes->hideOverlay();
-    opened = {};
+  /// Whether the creator's row that shows that is marked as chosen.
+  bool chosenInCreator(const std::string& said) const {
+    const Text* text = inCreator(said);
+    if (!text) return false;
+    bool chosen = false;
+    for (Rectangle* box : all<Rectangle>(gScenes->overlay()->pDisplayGroup)) {
+      if (box->contentBounds().contains(text->contentBounds().center()) && box->height < 30)
+        chosen = box->fill.color == kChosen;
+    }
+    return chosen;
+  }
+  void tapInCreator(const std::string& said) {
+    Text* text = inCreator(said);
+    ASSERT_NE(text, nullptr) << said;
+    tap(*text);
+  }
+  /// Chooses the item that the action affects and its callback in the creator, and confirms.
+  void compose(const std::string& affected, const std::string& callback) {
+    ASSERT_TRUE(creatorIsOpen());
+    tapInCreator(affected);
+    tapInCreator(callback);
+    confirm();
+  }
+  void confirm() {
+    tap(*image("okbutton.png"));
+    settle();
+    EXPECT_FALSE(creatorIsOpen());
+  }
+  /// Leaves the creator by its veil, without confirming.
+  void leaveCreator() {
+    ASSERT_TRUE(creatorIsOpen());
+    tap(gStage->contentArea().center() - Vec2{0, 300});
+    settle();
+    EXPECT_FALSE(creatorIsOpen());
   }
 
   EditorScene& editor() const { return dynamic_cast<EditorScene&>(*gScenes->scene()); }
@@ -170,7 +182,6 @@ class EventsEditor : public BookTest {
     return XmlParser::loadElement(inDocuments("books/test/scenes.xml"), "book");
   }
 
-  ActionsCreatorParams opened;
   static constexpr Color kChosen{0.8f, 0.9f, 1};
   static constexpr Color kMarked{1, 1, 0.7f};
 };
@@ -220,17 +231,12 @@ TEST_F(EventsEditor, AnActionAddedToATapIsSavedAndPlaysOnATapInThePlayer) {
   toolbar("eventsbutton");
   ASSERT_THAT(rowColour(eventRow("tap")), isNear(kChosen));
   tapButton("plusbutton");
-
-  // The creator gets a new record of the chosen event, which acts on the item itself.
-  ASSERT_TRUE(opened.action);
-  EXPECT_EQ(opened.action->event, "tap");
-  EXPECT_EQ(opened.action->source.get(), editor().getItemById("ball"));
-  EXPECT_THAT(opened.action->affected, ElementsAre("ball"));
-  EXPECT_EQ(opened.action->callback, "");
-  EXPECT_EQ(opened.editorScene, &editor());
-  EXPECT_EQ(opened.parentWindow, &window());
-  EXPECT_EQ(opened.layers, editor().getLayers());
-  confirm({"box"}, "hide", {"0", "0"});
+  // A new action of the item's, for the author to complete.
+  ASSERT_TRUE(creatorIsOpen());
+  EXPECT_TRUE(chosenInCreator("ball"));
+  EXPECT_FALSE(chosenInCreator("hide"));
+  // The effect time and the delay as they come.
+  compose("box", "hide");
 
   EXPECT_THAT(actions(), ElementsAre("box hide(0, 0)"));
   // After the item's other attributes.
@@ -273,11 +279,13 @@ TEST_F(EventsEditor, EditingAndDeletingKeepEveryOtherActionOfTheItem) {
   tap(actionRow(1));
   EXPECT_THAT(rowColour(actionRow(0)), isNear(kWhite));
   EXPECT_THAT(rowColour(actionRow(1)), isNear(kMarked));
-  EXPECT_FALSE(opened.action);
+  EXPECT_FALSE(creatorIsOpen());
   tap(actionRow(1));
-  ASSERT_TRUE(opened.action);
-  EXPECT_EQ(opened.action->callback, "playFX");
-  confirm({"soundmanager"}, "stopFX");
+  ASSERT_TRUE(creatorIsOpen());
+  EXPECT_TRUE(chosenInCreator("soundmanager"));
+  EXPECT_TRUE(chosenInCreator("playFX"));
+  tapInCreator("stopFX");
+  confirm();
 
   const std::string kEdited =
       "tap:(show,[ball]);onLoad:(hide,[box],[0|0]);tap:(stopFX,[soundmanager])";
@@ -330,15 +338,16 @@ TEST_F(EventsEditor, ANewActionLeftInTheCreatorLeavesNothingBehind) {
   toolbar("eventsbutton");
   tap(eventRow("onLoad"));
   tapButton("plusbutton");
-  cancel();
+  tapInCreator("show");
+  leaveCreator();
   EXPECT_EQ(actionsOf("ball"), "tap:(show)");
   EXPECT_THAT(actions(), IsEmpty());
   EXPECT_EQ(editor().getTriggersManager().getItemActions(*editor().getItemById("ball")).size(), 1u);
 
   // Confirmed, the new one comes after the book's, whose own id is now written out.
   tapButton("plusbutton");
-  confirm({"ball"}, "hide");
-  EXPECT_EQ(actionsOf("ball"), "tap:(show,[ball]);onLoad:(hide,[ball])");
+  compose("ball", "hide");
+  EXPECT_EQ(actionsOf("ball"), "tap:(show,[ball]);onLoad:(hide,[ball],[0|0])");
 }
 
 TEST_F(EventsEditor, TheSceneKeepsItsOwnActionsWithNothingSelected) {
@@ -346,17 +355,25 @@ TEST_F(EventsEditor, TheSceneKeepsItsOwnActionsWithNothingSelected) {
              .items = dot("ball")});
   toolbar("eventsbutton");
   tapButton("plusbutton");
-  ASSERT_TRUE(opened.action);
-  EXPECT_EQ(opened.action->source.get(), &editor().sceneItem());
-  EXPECT_THAT(opened.action->affected, ElementsAre("one"));
-  confirm({"soundmanager"}, "playMusic", {"a", "-1"});
+  tapInCreator("soundmanager");
+  tapInCreator("playMusic");
+  // The sound from its list, the loops as they come.
+  DropDown& list = *all<DropDown>(gScenes->overlay()->pDisplayGroup).at(0);
+  const auto a = std::ranges::find(list.pValues, DropDownValue(std::string("a")));
+  ASSERT_NE(a, list.pValues.end());
+  const Vec2 button = list.pDisplayGroup.localToContent({});
+  tap(button);
+  tap(button + Vec2{0, 20 * static_cast<float>(a - list.pValues.begin() + 1)});
+  confirm();
   EXPECT_THAT(actions(), ElementsAre("soundmanager playFX(c)", "soundmanager playMusic(a, -1)"));
+  const std::string kBoth =
+      "enterScene:(playFX,[soundmanager],[c]);enterScene:(playMusic,[soundmanager],[a|-1])";
+  EXPECT_EQ(sceneActions(), kBoth);
   toolbar("savebutton");
 
   const auto saved = savedBook();
   ASSERT_NE(saved, nullptr);
-  EXPECT_EQ(saved->child("scenes")->child("scene")->attribute("actions"),
-            "enterScene:(playFX,[soundmanager],[c]);enterScene:(playMusic,[soundmanager],[a|-1])");
+  EXPECT_EQ(saved->child("scenes")->child("scene")->attribute("actions"), kBoth);
   restart();
   sounds.clear();
   toolbar("playbuttonscene");
