@@ -85,8 +85,8 @@ void EventsWindow::build() {
     label.anchor = {0, 1};
     label.setPosition({area.left, area.top - 3});
   };
-  addColumn("events", Rect::at(kEventsTopLeft, {kEventRowSize.x, kActionsArea.height()}));
-  addColumn("actions", kActionsArea);
+  addColumn("Events", Rect::at(kEventsTopLeft, {kEventRowSize.x, kActionsArea.height()}));
+  addColumn("Actions", kActionsArea);
 
   pEventButtonsGroup = &pDisplayGroup.add<Group>();
   pEventButtonsGroup->setPosition(kEventsTopLeft);
