@@ -2,6 +2,10 @@
 
 #include <malloc.h>
 
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 #include <utility>
 
 #include "platform/audio/audio.h"
@@ -56,7 +60,51 @@ struct Platform::Services {
   Clipboard memoryClipboard;
 };
 
-Platform::Platform(PlatformOptions options) {
+/// Gives the system back the pages that nothing uses, on a thread of its own: going through a
+/// large heap takes milliseconds, which a step cannot spare.
+class Platform::Giver {
+ public:
+  ~Giver() {
+    if (!pThread.joinable()) return;
+    {
+      const std::scoped_lock held(pLock);
+      pStopping = true;
+    }
+    pChanged.notify_one();
+    pThread.join();
+  }
+
+  /// Starts a give-back, unless one is still going on.
+  void ask() {
+    {
+      const std::scoped_lock held(pLock);
+      pAsked = true;
+      if (!pThread.joinable()) pThread = std::thread([this] { run(); });
+    }
+    pChanged.notify_one();
+  }
+
+ private:
+  void run() {
+    std::unique_lock held(pLock);
+    for (;;) {
+      pChanged.wait(held, [this] { return pAsked || pStopping; });
+      if (pStopping) return;
+      pAsked = false;
+      held.unlock();
+      ::malloc_trim(0);
+      held.lock();
+    }
+  }
+
+  std::mutex pLock;
+  std::condition_variable pChanged;
+  bool pAsked = false;
+  bool pStopping = false;
+  std::thread pThread;
+};
+
+Platform::Platform(PlatformOptions options) : pGiver(std::make_unique<Giver>()) {
   reuseFreedMemory();
   pServices = std::make_unique<Services>(std::move(options));
   gDesktop = pServices->options.desktop;
@@ -98,8 +146,9 @@ void Platform::returnUnusedMemory() {
     pResident = std::min(pResident, resident);
     return;
   }
-  ::malloc_trim(0);
-  pResident = residentBytes();
+  // What is given back shows at the next checks, which lower the mark with it.
+  pGiver->ask();
+  pResident = resident;
 }
 
 void Platform::suspend() {

@@ -50,10 +50,12 @@ class Platform {
 
  private:
   struct Services;
+  class Giver;
 
   void returnUnusedMemory();
 
   std::unique_ptr<Services> pServices;
+  std::unique_ptr<Giver> pGiver;
   bool pSuspended = false;
   int pSteps = 0;
   /// What the program held after memory was last given back, or less when it has shrunk since.

@@ -1,6 +1,9 @@
+#include <filesystem>
+
 #include "platform/display/emitter.h"
 #include "platform/display/line.h"
 #include "platform/display/picture.h"
+#include "platform/display/pictures.h"
 #include "platform/display/shape.h"
 #include "platform/display/sprite.h"
 #include "platform/display/text.h"
@@ -282,6 +285,24 @@ TEST_F(Drawing, TheScreenIsRedrawnOnlyWhenItWouldLookDifferent) {
     EXPECT_EQ(gScreen->present(), cases[i].second) << "case " << i;
     EXPECT_FALSE(gScreen->present()) << "case " << i;
   }
+}
+
+TEST_F(Drawing, APictureShownNowAndThenIsReadOnceWhileTheRecentOnesFitTheirBudget) {
+  addPicture("fruit.png", kRed);
+  const auto forget = [](const char* name) { std::filesystem::remove(*gFiles->locate(name)); };
+  EXPECT_NE(gPictures->load("fruit.png"), nullptr);
+  forget("fruit.png");
+  // Nothing shows it any more, yet it is not read again.
+  EXPECT_NE(gPictures->load("fruit.png"), nullptr);
+
+  // Eight big pictures later, it has gone.
+  for (int big = 0; big < 8; ++big) {
+    const std::string name = fmt::format("big{}.png", big);
+    addPicture(name, Bitmap::filled(1024, 1024, kBlue));
+    EXPECT_NE(gPictures->load(name), nullptr);
+  }
+  EXPECT_EQ(gPictures->load("fruit.png"), nullptr);
+  expectBadResource("fruit.png");
 }
 
 TEST_F(Drawing, MissingAndBrokenFilesGiveATraceAndAnEmptyObject) {

@@ -2,6 +2,8 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
+
 #include "platform/system/trace.h"
 
 Pictures* gPictures = nullptr;
@@ -9,6 +11,12 @@ Pictures* gPictures = nullptr;
 namespace {
 
 constexpr float kLongestSide = Bitmap::kLongestSide;
+/// What the recent pictures may take once decoded: a few screens' worth.
+constexpr std::size_t kRecentBytes = 24 << 20;
+
+std::size_t bytesOf(const Picture& picture) {
+  return static_cast<std::size_t>(picture.size().x * picture.size().y) * 4;
+}
 
 float bigEndian(std::string_view bytes) {
   std::uint32_t number = 0;
@@ -51,7 +59,21 @@ std::shared_ptr<Picture> Pictures::load(const Path& path) {
   if (path.directory != Directory::Resource) return read(path);
   auto picture = pShared[path.name].lock();
   if (!picture) pShared[path.name] = picture = read(path);
+  if (picture) remember(picture);
   return picture;
+}
+
+void Pictures::remember(const std::shared_ptr<Picture>& picture) {
+  if (const auto found = std::ranges::find(pRecent, picture); found != pRecent.end()) {
+    pRecent.splice(pRecent.begin(), pRecent, found);
+    return;
+  }
+  pRecent.push_front(picture);
+  pRecentBytes += bytesOf(*picture);
+  while (pRecentBytes > kRecentBytes && pRecent.size() > 1) {
+    pRecentBytes -= bytesOf(*pRecent.back());
+    pRecent.pop_back();
+  }
 }
 
 void Pictures::keep(const Path& path) { pKept.push_back(load(path)); }

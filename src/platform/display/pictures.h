@@ -1,5 +1,6 @@
 #pragma once
 
+#include <list>
 #include <map>
 #include <memory>
 #include <string>
@@ -9,7 +10,9 @@
 #include "platform/system/path.h"
 
 /// Loads PNG and JPEG files. A picture of the resource directory is shared while anything shows
-/// it; any other is read anew each time, because its file may have been rewritten.
+/// it, and the last ones loaded stay a while after, so that a picture shown now and then (a falling
+/// fruit, a celebration's buttons) is not read from the disk each time. Any other picture is read
+/// anew each time, because its file may have been rewritten.
 class Pictures {
  public:
   /// With `decodeAhead`, decoding starts on other threads as soon as a picture is loaded.
@@ -22,10 +25,15 @@ class Pictures {
 
  private:
   std::shared_ptr<Picture> read(const Path& path) const;
+  /// Keeps the picture among the recent ones, and lets the oldest go beyond the budget.
+  void remember(const std::shared_ptr<Picture>& picture);
 
   bool pDecodeAhead;
   std::map<std::string, std::weak_ptr<Picture>> pShared;
   std::vector<std::shared_ptr<Picture>> pKept;
+  /// The most recently loaded first.
+  std::list<std::shared_ptr<Picture>> pRecent;
+  std::size_t pRecentBytes = 0;
 };
 
 extern Pictures* gPictures;
