@@ -149,6 +149,13 @@ class AirHockeyRules : public GameTest {
     return pucks.empty() ? std::nullopt : std::optional(toDesign(pucks[0].at()));
   }
   Vec2 pusher() const { return toDesign(board.picture("airhockey/userpusher").at()); }
+  /// The face over the bear's pusher: "bear" is its plain one.
+  std::string bearLook() const {
+    for (const Seen& seen : board.pictures("airhockey/bear")) {
+      if (seen.name != "bearpupils") return seen.name;
+    }
+    return "";
+  }
   bool saying(const std::string& text) const {
     return std::ranges::any_of(board.texts(), [&](const Seen& seen) { return seen.name == text; });
   }
@@ -161,6 +168,45 @@ class AirHockeyRules : public GameTest {
     return scores() != before;
   }
 };
+
+TEST_F(AirHockeyRules, TheBearBlinksWatchesThePuckCheersItsGoalsAndSulksAtTheChilds) {
+  begin("games/gamescene3", 1, 3000);
+  const auto bear = [&] { return board.picture("airhockey/computerpusher").at(); };
+  // Untouched, the puck lies to the bear's right: the bear looks at it, and blinks now and then.
+  std::set<std::string> looks;
+  float leastGlance = 100;
+  for (Milliseconds waited = 0; waited < 8000; waited += 50) {
+    wait(50);
+    looks.insert(bearLook());
+    if (bearLook() == "bear")
+      leastGlance = std::min(leastGlance, board.picture("airhockey/bearpupils").at().x - bear().x);
+  }
+  EXPECT_EQ(looks, (std::set<std::string>{"bear", "bearblink"}));
+  EXPECT_GT(leastGlance, 3);
+
+  Watcher good;
+  for (int turn = 0; turn < 2000 && scores().second == 0; ++turn)
+    goalIn([&](Board& b) { return strike(b, good); });
+  ASSERT_EQ(scores(), std::pair(0, 1));
+  EXPECT_EQ(bearLook(), "bearsulk");
+  wait(2500);
+  EXPECT_EQ(bearLook(), "bear");
+
+  Watcher poor;
+  for (int turn = 0; turn < 2000 && scores().first == 0; ++turn)
+    goalIn([&](Board& b) { return leaveOpen(b, poor); });
+  ASSERT_EQ(scores(), std::pair(1, 1));
+  EXPECT_EQ(bearLook(), "bearcheer");
+  // It hops on its pusher while it cheers.
+  float highest = 0;
+  for (int i = 0; i < 20; ++i) {
+    step();
+    highest = std::min(highest, board.picture("airhockey/bearcheer").at().y - bear().y);
+  }
+  EXPECT_LT(highest, -8);
+  wait(2000);
+  EXPECT_EQ(bearLook(), "bear");
+}
 
 TEST_F(AirHockeyRules, ServesFromHomeAfterTheBearsGoalAndFromTheBearsHalfAfterTheChilds) {
   begin("games/gamescene3", 3, 3000);

@@ -70,6 +70,9 @@ constexpr float kFastestPuck = 1400;
 constexpr int kStrongest = 1000;
 constexpr float kFastestBear = 200;
 constexpr float kDefeatPusherGap = 100;
+/// A pusher that meets the puck squashes by this share, and springs back within this time.
+constexpr float kSquash = 0.14f;
+constexpr Milliseconds kSquashTime = 220;
 
 Milliseconds drawBetween(double least, double most) {
   return least + gRandom->upTo(std::max(static_cast<int>(most - least), 1));
@@ -116,6 +119,8 @@ void AirHockey::buildGame(const XmlNode& item) {
   pScope.listen(pComputerPusher.body->contacts, [this, isPuck](Body& other) {
     if (isPuck(other)) onComputerCollision();
   });
+  if (const XmlNode* faces = item.child("bearfaces"))
+    pBear.emplace(pGameGroup, *faces, pResourcesPath, *pComputerPusher.image, pScope);
   pUserPusher = addPiece(*item.child("userpusher"), kPusherRadius, false);
   pScope.listen(pUserPusher.body->contacts, [this, isPuck](Body& other) {
     if (isPuck(other)) onPuckCollision();
@@ -172,8 +177,10 @@ void AirHockey::buildDefeatScreen(const XmlNode& item) {
   text.pDisplayGroup.setPosition(at);
   const XmlNode& pusher = *item.child("computerpusher");
   const float width = text.pDisplayGroup.size().x;
-  screen.add<Image>(pResourcesPath + pusher.value().value_or(""), pusher.size(),
-                    Vec2{at.x - width / 2 - kDefeatPusherGap, at.y});
+  const Vec2 bearAt{at.x - width / 2 - kDefeatPusherGap, at.y};
+  screen.add<Image>(pResourcesPath + pusher.value().value_or(""), pusher.size(), bearAt);
+  if (const XmlNode* faces = item.child("bearfaces"))
+    screen.add<Image>(pResourcesPath + faces->attribute("cheer", ""), pusher.size(), bearAt);
   screen.visible = false;
   pDefeatScreen = screen;
 }
@@ -185,6 +192,8 @@ void AirHockey::play() {
   pGameFinished = false;
   // A pause that the last game's end cut short would keep a pusher from ever hitting again.
   pComputerPusher.pPaused = pUserPusher.pPaused = false;
+  pComputerPusher.pSquash = pUserPusher.pSquash = 0;
+  if (pBear) pBear->calm();
   releaseTouch();
   resetScore();
   nextPoint(std::nullopt);
@@ -253,6 +262,8 @@ void AirHockey::onEnterFrame() {
   // A puck faster than this is more than a small child can follow, let alone meet.
   if (const Vec2 v = pPuck.body->velocity(); length(v) > kFastestPuck)
     pPuck.body->setVelocity(v * (kFastestPuck / length(v)));
+  squashPushers();
+  if (pBear) pBear->follow(*pComputerPusher.image, pPuck.position());
   if (pGameFinished || !pActive) return;
   const Vec2 velocity = pPuck.body->velocity();
   stepBrain(velocity);
@@ -267,6 +278,14 @@ void AirHockey::onEnterFrame() {
                   ? pStillFor + kStepTime
                   : 0;
   if (pStillFor >= kStillServe) nextPoint(Scorer::User);
+}
+
+void AirHockey::squashPushers() {
+  for (Piece* pusher : {&pComputerPusher, &pUserPusher}) {
+    pusher->pSquash = std::max(0.f, pusher->pSquash - static_cast<float>(kStepTime / kSquashTime));
+    const float give = kSquash * pusher->pSquash * pusher->pSquash;
+    pusher->image->setScale(1 + give, 1 - give);
+  }
 }
 
 void AirHockey::stepBrain(Vec2 velocity) {
@@ -385,6 +404,7 @@ void AirHockey::hit(Piece& pusher, float force, bool wakesBrain) {
   pusher.pPaused = true;
   pTimer = pPlayScope.after(kHitDelay, [this, &pusher, push = direction * force, wakesBrain] {
     playSound("shoot");
+    pusher.pSquash = 1;
     pPuck.body->applyImpulse(push * kImpulsePerForce, pPuck.position());
     if (wakesBrain) pBrain.status = Status::MustReact;
     pTimer = pPlayScope.after(kHitPause, [&pusher] { pusher.pPaused = false; });
@@ -402,6 +422,8 @@ void AirHockey::scoreGoal(Scorer scorer) {
   text.xScale = 0.2f;
   pPlayScope.tween(text, {.xScale = 1, .time = 700, .easing = easeOutElastic});
   pPuck.image->visible = false;
+  if (pBear && scorer == Scorer::Computer) pBear->cheer();
+  if (pBear && scorer == Scorer::User) pBear->sulk();
 
   if (score.pNumber < pScoreToWin) {
     pTimer = pPlayScope.after(kGoalPause, [this, scorer] { nextPoint(scorer); });

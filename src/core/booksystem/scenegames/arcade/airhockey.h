@@ -3,6 +3,7 @@
 #include <deque>
 #include <optional>
 
+#include "core/booksystem/scenegames/arcade/bearface.h"
 #include "core/booksystem/scenegames/framework/game.h"
 #include "platform/display/image.h"
 #include "platform/input/touch.h"
@@ -50,6 +51,8 @@ class AirHockey final : public Game {
     Vec2 home;
     /// For the 100 ms after a hit, so that one contact counts once.
     bool pPaused = false;
+    /// From 1 just after a hit down to 0, as the pusher springs back into shape.
+    float pSquash = 0;
     Vec2 position() const { return image->position(); }
   };
 
@@ -75,6 +78,7 @@ class AirHockey final : public Game {
   void resetGame(std::optional<Scorer> scorer);
   void resetScore();
   void onEnterFrame();
+  void squashPushers();
   void stepBrain(Vec2 velocity);
   void shoot(Vec2 velocity);
 
@@ -94,6 +98,8 @@ class AirHockey final : public Game {
   Piece pComputerPusher;
   Piece pUserPusher;
   Piece pPuck;
+  /// None for a book that gives the bear no faces: its pusher is then all there is.
+  std::optional<BearFace> pBear;
   Score pComputerScore;
   Score pUserScore;
   Handle<DragHint> pDragInstructions;
