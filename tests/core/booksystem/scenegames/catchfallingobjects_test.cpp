@@ -9,6 +9,7 @@
 #include "core/scenenames.h"
 #include "platform/audio/audio.h"
 #include "platform/display/emitter.h"
+#include "platform/display/stage.h"
 #include "platform/input/accelerometer.h"
 #include "platform/scene/scenemanager.h"
 #include "support/testgame.h"
@@ -162,6 +163,39 @@ TEST_F(CatchTest, APlayerWhoTiltsWellReachesTheThirdLevelAndTheClockThenEndsTheG
   EXPECT_THAT(look(board).balls, IsEmpty());
   EXPECT_THAT(all<Emitter>(), IsEmpty());
   EXPECT_THAT(all<SimpleTextItem>(), testing::SizeIs(texts));
+}
+
+TEST_F(CatchTest, TheTiltPictureHidesNeitherTheBucketNorTheFruitInAnyScreenShape) {
+  const DeviceInfo shapes[] = {
+      {.pixelWidth = 1024, .pixelHeight = 768}, {}, {.pixelWidth = 1560, .pixelHeight = 720}};
+  // Where a picture lies in the drawing order, from the back.
+  const auto depth = [&](const Seen& seen) {
+    const auto drawn = all<Image>();
+    const auto found = std::ranges::find_if(drawn, [&](const Image* image) {
+      return image->shown() && image->contentBounds() == seen.box;
+    });
+    return found - drawn.begin();
+  };
+  for (const char* screen : {kCatch, kPlus}) {
+    for (const DeviceInfo& shape : shapes) {
+      SCOPED_TRACE(fmt::format("{} at {}x{}", screen, shape.pixelWidth, shape.pixelHeight));
+      options.device = shape;
+      launch();
+      openGame(screen);
+      ASSERT_TRUE(waitUntil([&] { return look(board).bucket && !look(board).balls.empty(); }));
+      const Sight sight = look(board);
+      const auto hints = board.pictures("accelerometericon");
+      ASSERT_EQ(hints.size(), 1U);
+      const Rect& hint = hints[0].box;
+      const Rect stage = Rect{0, 0, gStage->width(), gStage->height()}.grown(1);
+      EXPECT_TRUE(stage.contains({hint.left, hint.top}) &&
+                  stage.contains({hint.right, hint.bottom}));
+      EXPECT_FALSE(hint.overlaps(sight.bucket->box));
+      // Whatever later passes over it stays in sight.
+      EXPECT_LT(depth(hints[0]), depth(*sight.bucket));
+      for (const Seen& ball : sight.balls) EXPECT_LT(depth(hints[0]), depth(ball));
+    }
+  }
 }
 
 TEST_F(CatchTest, DoingNothingEndsTheGameInTheFirstLevel) {

@@ -164,7 +164,9 @@ void CatchFallingObjects::play() {
   hint.setPosition(
       {screen.x + pRules.hintOffset,
        pDisplayGroup.contentToLocal({0, gStage->height()}).y - pRules.hintScale * halfHeight});
-  hint.toFront();
+  // Beneath the board: the bucket and the fruit pass in front of it, so that it never hides the
+  // very things that it teaches the child to bring together.
+  hint.toBack();
   pGameFinished = false;
   pAnimating = true;
   pTotalScore = 0;
