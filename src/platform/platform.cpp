@@ -5,7 +5,6 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
-
 #include <utility>
 
 #include "platform/audio/audio.h"
