@@ -21,6 +21,10 @@ class ActionsParent {
 
  protected:
   ~ActionsParent() = default;
+
+  /// Opens the actions creator on the record. Should it fail to open, the record is dropped as
+  /// one left unfinished in it would be, rather than stay without a callback.
+  void openActionsCreator(EditorScene& editorScene, const std::shared_ptr<TriggerAction>& action);
 };
 
 /// What the actions creator is opened with; all four are always given.

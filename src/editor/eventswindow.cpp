@@ -171,7 +171,7 @@ void EventsWindow::createActionButton(const std::shared_ptr<TriggerAction>& acti
 
 void EventsWindow::onTapActionButton(std::size_t index) {
   ActionRow& tapped = pActionsButtons[index];
-  if (tapped.selected) return openCreator(tapped.action);
+  if (tapped.selected) return openActionsCreator(pEditorScene, tapped.action);
   for (ActionRow& row : pActionsButtons) {
     row.selected = &row == &tapped;
     row.rect->fill = row.selected ? kMarked : kWhite;
@@ -190,17 +190,7 @@ void EventsWindow::onAddAction() {
   triggers.pActions.push_back(action);
   triggers.disableTriggers();
   triggers.enableTriggers();
-  openCreator(action);
-  // A creator that could not open leaves the new record as unfinished as one left in it.
-  if (gScenes->overlayName() != scenes::kActionsCreatorOverlay) beforeSavingActions();
-}
-
-void EventsWindow::openCreator(const std::shared_ptr<TriggerAction>& action) {
-  gScenes->showOverlay(scenes::kActionsCreatorOverlay, kAtOnce,
-                       ActionsCreatorParams{.editorScene = &pEditorScene,
-                                            .action = action,
-                                            .parentWindow = this,
-                                            .layers = pEditorScene.getLayers()});
+  openActionsCreator(pEditorScene, action);
 }
 
 void EventsWindow::onDeleteCurrentAction() {

@@ -47,7 +47,6 @@ class EventsWindow final : public EditorWindow, public ActionsParent {
   void onAddAction();
   void onDeleteCurrentAction();
   void deleteCurrentAction();
-  void openCreator(const std::shared_ptr<TriggerAction>& action);
 
   Group* pEventButtonsGroup = nullptr;
   std::vector<EventRow> pEventButtons;

@@ -529,7 +529,7 @@ void SequencerWindow::onAddAction(std::size_t index) {
     task->pActions.clear();
   }
   task->pActions.push_back(action);
-  openActionsCreator(action);
+  openActionsCreator(pEditorScene, action);
 }
 
 void SequencerWindow::onTapActionButton(std::size_t task, std::size_t action) {
@@ -538,24 +538,11 @@ void SequencerWindow::onTapActionButton(std::size_t task, std::size_t action) {
   if (action >= rows.size()) return;
   if (rows[action].pSelected) {
     selectTask(task);
-    return openActionsCreator(rows[action].pAction);
+    return openActionsCreator(pEditorScene, rows[action].pAction);
   }
   for (std::size_t other = 0; other < rows.size(); ++other) {
     rows[other].pSelected = other == action;
     if (rows[other].pRect) rows[other].pRect->fill = other == action ? kMarked : kWhite;
-  }
-}
-
-void SequencerWindow::openActionsCreator(const std::shared_ptr<TriggerAction>& action) {
-  gScenes->showOverlay(scenes::kActionsCreatorOverlay, kAtOnce,
-                       ActionsCreatorParams{.editorScene = &pEditorScene,
-                                            .action = action,
-                                            .parentWindow = this,
-                                            .layers = pEditorScene.getLayers()});
-  // Without the creator the new record would stay without a callback.
-  if (gScenes->overlayName() != scenes::kActionsCreatorOverlay) {
-    beforeSavingActions();
-    afterSavingActions();
   }
 }
 

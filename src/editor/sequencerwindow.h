@@ -79,7 +79,6 @@ class SequencerWindow final : public EditorWindow, public ActionsParent {
   void onDeleteSelectedAction(std::size_t task);
   void deleteAction(std::size_t task, std::size_t action);
   void onTapActionButton(std::size_t task, std::size_t action);
-  void openActionsCreator(const std::shared_ptr<TriggerAction>& action);
   /// Writes the task's actions into its element: "pause", or the action string with a delay.
   static void writeActions(SequenceTask& task);
 

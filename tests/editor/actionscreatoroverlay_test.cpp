@@ -81,13 +81,7 @@ class Creator : public BookTest {
 
   static Vec2 center() { return gStage->contentArea().center(); }
 
-  Text* textSaying(const std::string& said) const {
-    Text* found = nullptr;
-    for (Text* text : all<Text>()) {
-      if (text->shown() && text->text() == said) found = text;
-    }
-    return found;
-  }
+  Text* textSaying(const std::string& said) const { return shownText(said); }
 
   void tapText(const std::string& said) {
     Text* text = textSaying(said);

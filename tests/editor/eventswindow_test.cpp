@@ -33,12 +33,7 @@ class EventsEditor : public BookTest {
   bool creatorIsOpen() const { return gScenes->overlayName() == scenes::kActionsCreatorOverlay; }
   /// The topmost text of the actions creator that says that.
   Text* inCreator(const std::string& said) const {
-    Text* found = nullptr;
-    if (!gScenes->overlay()) return found;
-    for (Text* text : all<Text>(gScenes->overlay()->pDisplayGroup)) {
-      if (text->shown() && text->text() == said) found = text;
-    }
-    return found;
+    return gScenes->overlay() ? shownText(said, gScenes->overlay()->pDisplayGroup) : nullptr;
   }
   /// Whether the creator's row that shows that is marked as chosen.
   bool chosenInCreator(const std::string& said) const {

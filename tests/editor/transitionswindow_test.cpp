@@ -65,13 +65,7 @@ class Transitions : public BookTest {
     return seen;
   }
 
-  Text* text(const std::string& said) const {
-    Text* found = nullptr;
-    for (Text* candidate : all<Text>()) {
-      if (candidate->shown() && candidate->text() == said) found = candidate;
-    }
-    return found;
-  }
+  Text* text(const std::string& said) const { return shownText(said); }
   void tapText(const std::string& said) {
     Text* found = text(said);
     ASSERT_NE(found, nullptr) << said;

@@ -221,6 +221,14 @@ Bitmap Driver::screenshot() const { return gScreen->screenshot(); }
 
 Color Driver::pixel(Vec2 at) const { return gScreen->capture(Rect::at(at, {1, 1})).at(0, 0); }
 
+Text* Driver::shownText(std::string_view words, DisplayObject& root) const {
+  Text* found = nullptr;
+  for (Text* text : all<Text>(root)) {
+    if (text->shown() && text->text() == words) found = text;
+  }
+  return found;
+}
+
 void Driver::addResource(const std::string& name, std::string_view bytes) const {
   const fs::path file = fs::path(pFolder) / "fixtures" / name;
   fs::create_directories(file.parent_path());

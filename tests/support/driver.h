@@ -10,6 +10,7 @@
 #include "platform/display/bitmap.h"
 #include "platform/display/image.h"
 #include "platform/display/stage.h"
+#include "platform/display/text.h"
 #include "platform/input/input.h"
 #include "platform/platform.h"
 #include "support/fakedesktop.h"
@@ -97,6 +98,8 @@ class Driver {
     const auto found = all<T>();
     return found.empty() ? nullptr : found.back();
   }
+  /// The topmost text on show that says exactly that, or null.
+  Text* shownText(std::string_view words, DisplayObject& root = *gStage) const;
   /// The shown images whose file name contains `part`, back to front.
   std::vector<Image*> images(std::string_view part) const;
   /// The topmost of them, or null.
