@@ -295,10 +295,17 @@ TEST_F(Drawing, APictureShownNowAndThenIsReadOnceWhileTheRecentOnesFitTheirBudge
   // Nothing shows it any more, yet it is not read again.
   EXPECT_NE(gPictures->load("fruit.png"), nullptr);
 
-  // Eight big pictures later, it has gone.
-  for (int big = 0; big < 8; ++big) {
-    const std::string name = fmt::format("big{}.png", big);
-    addPicture(name, Bitmap::filled(1024, 1024, kBlue));
+  // A backdrop is not kept: it is loaded once for its screen.
+  addPicture("backdrop.png", Bitmap::filled(1024, 1024, kBlue));
+  EXPECT_NE(gPictures->load("backdrop.png"), nullptr);
+  forget("backdrop.png");
+  EXPECT_EQ(gPictures->load("backdrop.png"), nullptr);
+  expectBadResource("backdrop.png");
+
+  // Forty more middling pictures later, the fruit has gone too.
+  for (int other = 0; other < 40; ++other) {
+    const std::string name = fmt::format("other{}.png", other);
+    addPicture(name, Bitmap::filled(256, 256, kBlue));
     EXPECT_NE(gPictures->load(name), nullptr);
   }
   EXPECT_EQ(gPictures->load("fruit.png"), nullptr);

@@ -11,8 +11,10 @@ Pictures* gPictures = nullptr;
 namespace {
 
 constexpr float kLongestSide = Bitmap::kLongestSide;
-/// What the recent pictures may take once decoded: a few screens' worth.
-constexpr std::size_t kRecentBytes = 24 << 20;
+/// What the recent pictures may take once decoded. Only small ones are kept: a big one, such as a
+/// backdrop, is loaded once for its screen.
+constexpr std::size_t kRecentBytes = 8 << 20;
+constexpr std::size_t kLargestRecent = 1 << 20;
 
 std::size_t bytesOf(const Picture& picture) {
   return static_cast<std::size_t>(picture.size().x * picture.size().y) * 4;
@@ -64,6 +66,7 @@ std::shared_ptr<Picture> Pictures::load(const Path& path) {
 }
 
 void Pictures::remember(const std::shared_ptr<Picture>& picture) {
+  if (bytesOf(*picture) > kLargestRecent) return;
   if (const auto found = std::ranges::find(pRecent, picture); found != pRecent.end()) {
     pRecent.splice(pRecent.begin(), pRecent, found);
     return;

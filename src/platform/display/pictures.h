@@ -10,9 +10,9 @@
 #include "platform/system/path.h"
 
 /// Loads PNG and JPEG files. A picture of the resource directory is shared while anything shows
-/// it, and the last ones loaded stay a while after, so that a picture shown now and then (a falling
-/// fruit, a celebration's buttons) is not read from the disk each time. Any other picture is read
-/// anew each time, because its file may have been rewritten.
+/// it, and the last small ones loaded stay a while after, so that a picture shown now and then (a
+/// falling fruit, a celebration's buttons) is not read from the disk each time. Any other picture
+/// is read anew each time, because its file may have been rewritten.
 class Pictures {
  public:
   /// With `decodeAhead`, decoding starts on other threads as soon as a picture is loaded.
