@@ -86,6 +86,14 @@ void prepareScreen() {
   for (const std::string sheet : {"idle", "blink", "happy", "wave"}) {
     gPictures->keep("resource/pompom/" + sheet + ".png");
   }
+  // The celebration follows every win, and reading its pictures would hold up the step that opens
+  // it.
+  for (const char* picture : {"level1", "level2", "level3"}) {
+    gPictures->keep(std::string("resource/popups/") + picture + ".png");
+  }
+  for (int flower = 1; flower <= 5; ++flower) {
+    gPictures->keep(fmt::format("resource/popups/endgame/flor{}.png", flower));
+  }
 }
 
 void loadServices() {
