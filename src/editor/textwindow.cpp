@@ -38,12 +38,12 @@ constexpr char kNoTextItem[] = "No text item selected.";
 
 /// The window's fields, each with its layout id, its attribute and what it shows when the element
 /// lacks the attribute.
-struct FieldSpec {
+struct AttributeField {
   const char* id;
   const char* attribute;
   const char* absent;
 };
-constexpr FieldSpec kFieldSpecs[] = {
+constexpr AttributeField kAttributeFields[] = {
     {"fontname", "font", "Arial"},
     {"fontsizetextfield", "fontsize", "12"},
     {"widthtextfield", "width", "0"},
@@ -92,9 +92,9 @@ void TextWindow::build() {
     Field& field = pFields[index];
     field.attribute = static_cast<Attribute>(index);
     field.item =
-        pSceneLayer ? pSceneLayer->getItemById<TextFieldItem>(kFieldSpecs[index].id) : nullptr;
+        pSceneLayer ? pSceneLayer->getItemById<TextFieldItem>(kAttributeFields[index].id) : nullptr;
     if (!field.item) {
-      traceBadResource("The layout in {} lacks the field {}", kLayout, kFieldSpecs[index].id);
+      traceBadResource("The layout in {} lacks the field {}", kLayout, kAttributeFields[index].id);
       continue;
     }
     field.item->pDisplayGroup.onEvent(pScope, UserInput::kName, [this, &field](const Event& event) {
@@ -180,11 +180,11 @@ void TextWindow::selectItem(SceneItem* item) {
 void TextWindow::showAttributes(const XmlNode& element) {
   const bool shadow = element.flag("shadow");
   for (std::size_t index = 0; index < kAttributes; ++index) {
-    const FieldSpec& spec = kFieldSpecs[index];
+    const AttributeField& shown = kAttributeFields[index];
     const Attribute attribute = pFields[index].attribute;
     const bool hidden =
         !shadow && (attribute == Attribute::ShadowDistance || attribute == Attribute::ShadowAngle);
-    setField(pFields[index], hidden ? "0" : element.attribute(spec.attribute, spec.absent));
+    setField(pFields[index], hidden ? "0" : element.attribute(shown.attribute, shown.absent));
   }
   pColorRectangle->fill = hex2rgb(element.attribute("color"));
   pStrokeColorRectangle->fill = hex2rgb(element.attribute("strokecolor"));
@@ -241,7 +241,7 @@ void TextWindow::onTextFieldInput(Field& field, EditPhase phase) {
     default: {
       // The reader would take text that is no number for none at all, so the book keeps its own.
       if (!fieldNumber(text)) return setField(field, field.shown);
-      modifyXML(kFieldSpecs[static_cast<std::size_t>(field.attribute)].attribute, text);
+      modifyXML(kAttributeFields[static_cast<std::size_t>(field.attribute)].attribute, text);
     }
   }
   showAttributes(*element);
