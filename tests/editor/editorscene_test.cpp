@@ -71,15 +71,6 @@ class Editor : public BookTest {
     gConfig->pEditingMode = true;
     open("test/" + scene);
   }
-
-  /// Types into the field at that point and ends the edit with the return key.
-  void typeInto(Vec2 field, const std::string& text) {
-    tap(field);
-    pressKey(Key::End);
-    for (int i = 0; i < 8; ++i) pressKey(Key::Backspace);
-    type(text);
-    pressKey(Key::Enter);
-  }
 };
 
 TEST_F(Editor, AnItemDraggedAndSavedIsInItsNewPlaceAfterARestart) {

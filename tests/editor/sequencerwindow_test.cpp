@@ -97,23 +97,13 @@ class Sequencer : public BookTest {
   TextField& nameField() const { return *all<TextField>(window().pDisplayGroup).at(0); }
   TextField& loopsField() const { return *all<TextField>(window().pDisplayGroup).at(1); }
 
-  /// Types into the field, replacing what it held, and ends the edit with the return key.
-  void typeInto(Vec2 field, const std::string& text) {
-    tap(field);
-    pressKey(Key::End);
-    for (int i = 0; i < 40; ++i) pressKey(Key::Backspace);
-    type(text);
-    pressKey(Key::Enter);
-  }
+  using Driver::typeInto;
   void typeInto(const TextField& field, const std::string& text) {
     typeInto(field.pDisplayGroup.contentBounds().center(), text);
   }
   /// Taps the topmost shown text, in the window or above it, that says exactly this.
   void answer(std::string_view words) {
-    const Text* found = nullptr;
-    for (const Text* label : all<Text>()) {
-      if (label->shown() && label->text() == words) found = label;
-    }
+    const Text* found = shownText(words);
     ASSERT_NE(found, nullptr) << "nothing says " << words;
     tap(*found);
   }

@@ -221,6 +221,14 @@ Bitmap Driver::screenshot() const { return gScreen->screenshot(); }
 
 Color Driver::pixel(Vec2 at) const { return gScreen->capture(Rect::at(at, {1, 1})).at(0, 0); }
 
+void Driver::typeInto(Vec2 field, const std::string& text) {
+  tap(field);
+  pressKey(Key::A, {.control = true});
+  pressKey(Key::Backspace);
+  type(text);
+  pressKey(Key::Enter);
+}
+
 Text* Driver::shownText(std::string_view words, DisplayObject& root) const {
   Text* found = nullptr;
   for (Text* text : all<Text>(root)) {

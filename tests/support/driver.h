@@ -84,6 +84,9 @@ class Driver {
   void tilt(float right, float down);
   /// Presses and releases a key, with the modifiers held. True when either was consumed.
   bool pressKey(Key key, KeyModifiers modifiers = {});
+  /// Taps the field at that point, types over all that it holds, and ends the edit with the
+  /// return key.
+  void typeInto(Vec2 field, const std::string& text);
   void type(const std::string& text);
   void suspendAndResume();
 

@@ -6,7 +6,7 @@
 #include "core/buttons.h"
 #include "core/scenenames.h"
 #include "platform/audio/audio.h"
-#include "platform/system/trace.h"
+#include "scenes/lib/finishpanel.h"
 #include "scenes/memorygame/memorylevels.h"
 
 namespace memorygame {
@@ -20,14 +20,8 @@ constexpr float kCheerVolume = 0.7f;
 
 void FinishMemoryPopup::create(const SceneParams& params) {
   pCallback = params.as<LevelParams>().callback;
-  addBackdrop(pDisplayGroup, 0.8f);
-  pLayer = loadLayout(pDisplayGroup, "resource/popups/puzzlecompleted.xml", "resource/popups/");
-  if (!pLayer) return trace("Error: Scene XML file doesn't exist");
-  pLayer->onButton("closebutton", [] { gScenes->hideOverlay(); });
-  pLayer->onButton("restartbutton", [this] { onRestartButton(); });
-  pLayer->onButton("previousbutton", [] { gScenes->gotoScene(scenes::kMainMenu, kSceneFade); });
-  for (const char* hidden : {"sendbutton", "savebutton", "characterok"})
-    pLayer->group(hidden).visible = false;
+  pLayer = loadFinishPanel(pDisplayGroup, scenes::kMainMenu, [this] { onRestartButton(); });
+  if (!pLayer) return;
   stopMainMusic();
   gAudio->play(gSoundHandlers->crowd);
 }

@@ -8,11 +8,11 @@
 #include "core/navigation.h"
 #include "core/scenenames.h"
 #include "platform/audio/audio.h"
+#include "scenes/lib/finishpanel.h"
 #include "util/easing.h"
 
 namespace {
 
-const Path kPopups = "resource/popups/";
 constexpr Vec2 kStarSize{96, 93};
 constexpr Vec2 kFirstStar{520, 280};
 constexpr float kStarPitch = 85;
@@ -29,14 +29,9 @@ void FinishPuzzlePopup::create(const SceneParams& params) {
   useConfiguredLanguage();
   pSparkle = loadSound("resource/puzzlegame/sound/sparkle.mp3");
   pParams = params.as<PuzzleFinishParams>();
-  addBackdrop(pDisplayGroup, 0.8f);
-  SceneLayer* layer = loadLayout(pDisplayGroup, kPopups + "puzzlecompleted.xml", kPopups);
-  if (!layer) return trace("Error: Scene XML file doesn't exist");
-  layer->onButton("closebutton", [] { gScenes->hideOverlay(); });
-  layer->onButton("restartbutton", [this] { onRestartButton(); });
-  layer->onButton("previousbutton", [] { gScenes->gotoScene(scenes::kChoosePuzzle, kSceneFade); });
-  for (const char* hidden : {"sendbutton", "savebutton", "characterok"})
-    layer->group(hidden).visible = false;
+  SceneLayer* layer =
+      loadFinishPanel(pDisplayGroup, scenes::kChoosePuzzle, [this] { onRestartButton(); });
+  if (!layer) return;
   pCharacter = layer->group("character");
   pCharacterOk = layer->group("characterok");
   layOutStars(layer->pDisplayGroup);
