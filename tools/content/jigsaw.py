@@ -14,13 +14,13 @@ import xml.etree.ElementTree as ET
 import zlib
 from dataclasses import dataclass
 
+from .curves import Point, bezier
 from .job import ContentError, Workshop, check_keys
 from .parameters import fill
 from .pictures import render
 
 KEYS = ("grid", "picture", "centre", "tray", "slot", "tab", "seed", "colour")
 
-Point = tuple[float, float]
 
 _STEPS = 16  # flattened steps to one curve of a tab
 _SLOT_MARGIN = 10  # between the largest piece in the tray and the slot's sides
@@ -115,7 +115,7 @@ class Pieces:
         for first, second, last in _TAB:
             control = [at, first, second, last]
             for step in range(1, _STEPS + 1):
-                points.append(place(*_bezier(control, step / _STEPS)))
+                points.append(place(*bezier(control, step / _STEPS)))
             at = last
         points.append(end)
         return points
@@ -166,14 +166,6 @@ def _segments(points: list[Point]) -> list[tuple[Point, Point]]:
             sides.append((a, b) if a[1] < b[1] else (b, a))
     return sides
 
-
-def _bezier(control: list[Point], t: float) -> Point:
-    points = control
-    while len(points) > 1:
-        points = [
-            (a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t) for a, b in zip(points, points[1:])
-        ]
-    return points[0]
 
 
 def png(width: int, height: int, grey: bytes) -> bytes:

@@ -18,6 +18,7 @@ import xml.etree.ElementTree as ET
 from dataclasses import dataclass
 
 from . import drawing
+from .curves import Point, bezier
 from .job import ContentError, Workshop, check_keys, run
 from .pictures import DEFAULT_SCALE, render
 
@@ -34,7 +35,6 @@ _LONGEST_CURVE = 48  # units along a curve's control polygon before it is cut in
 _WHITE = [255, 255, 255]
 _CHECK_SCALE = 0.5  # pixels per unit of the finger test
 
-Point = tuple[float, float]
 Matrix = tuple[float, float, float, float, float, float]
 _IDENTITY: Matrix = (1, 0, 0, 1, 0, 0)
 
@@ -60,7 +60,7 @@ class Region:
         points = [self.segments[0][0]]
         for segment in self.segments:
             if len(segment) == 4:
-                points += [_bezier(segment, i / (SUBDIVISIONS + 1)) for i in range(1, 7)]
+                points += [bezier(segment, i / (SUBDIVISIONS + 1)) for i in range(1, 7)]
             else:
                 points.append(segment[1])
         return points
@@ -506,11 +506,6 @@ def _cut(segment: tuple) -> list[tuple]:
 def _half(a: Point, b: Point) -> Point:
     return (a[0] + b[0]) / 2, (a[1] + b[1]) / 2
 
-
-def _bezier(c: tuple[Point, ...], t: float) -> Point:
-    s = 1 - t
-    weights = (s**3, 3 * s * s * t, 3 * s * t * t, t**3)
-    return (sum(w * p[0] for w, p in zip(weights, c)), sum(w * p[1] for w, p in zip(weights, c)))
 
 
 # Transforms, as (a, b, c, d, e, f) of SVG's matrix.

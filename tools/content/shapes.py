@@ -12,13 +12,13 @@ import math
 import xml.etree.ElementTree as ET
 from dataclasses import dataclass, field
 
+from .curves import Point, bezier
 from .job import ContentError, Workshop, check_keys
 from .parameters import fill
 from .pictures import DEFAULT_SCALE, render
 
 KEYS = ("box", "strokes", "colour", "width", "spacing")
 
-Point = tuple[float, float]
 
 _TRACK_WIDTH = 70  # what the picture shows
 _MASK_MARGIN = 40  # the mask is wider by this, so a wobbly finger stays on the shape
@@ -188,16 +188,8 @@ def _pieces(data: str) -> list[list[Point]]:
 def _curve(control: list[Point]) -> list[Point]:
     rough = sum(math.dist(a, b) for a, b in zip(control, control[1:]))
     steps = max(2, math.ceil(rough / _FLATNESS))
-    return [_bezier(control, step / steps) for step in range(steps + 1)]
+    return [bezier(control, step / steps) for step in range(steps + 1)]
 
-
-def _bezier(control: list[Point], t: float) -> Point:
-    points = control
-    while len(points) > 1:
-        points = [
-            (a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t) for a, b in zip(points, points[1:])
-        ]
-    return points[0]
 
 
 def _arc(start: Point, radius: float, large: bool, sweep: bool, end: Point) -> list[Point]:
