@@ -6,7 +6,7 @@
 #include "editor/editorscene.h"
 #include "platform/display/stage.h"
 #include "platform/scene/scenemanager.h"
-#include "support/testbook.h"
+#include "support/testeditor.h"
 
 namespace {
 
@@ -34,11 +34,12 @@ class FakeParent final : public ActionsParent {
 };
 
 /// The creator over the editor, driven by touch and typing alone.
-class Creator : public BookTest {
+class Creator : public EditorTest {
  protected:
   Creator() { addResource("books/test/dot.json", R"({"frames": [{"width": 4, "height": 4}]})"); }
 
   void openEditor() {
+    // Also after a launch of its own.
     gConfig->pEditingMode = true;
     openScene(
         {.items = dot("ball", "",
@@ -54,30 +55,28 @@ class Creator : public BookTest {
                <btnimage>dot.png</btnimage></item>)",
          .children = R"x(<sequences><sequence id="intro"><task time="10" actions="e:(stopFX)"/>
              </sequence></sequences>)x"});
-    editor = dynamic_cast<EditorScene*>(gScenes->scene());
-    ASSERT_NE(editor, nullptr);
+    opened = dynamic_cast<EditorScene*>(gScenes->scene());
+    ASSERT_NE(opened, nullptr);
   }
 
   /// Opens the creator on the first record that the string gives, as the events window would.
   void compose(const std::string& actions) {
-    if (!editor) openEditor();
+    if (!opened) openEditor();
     parent = {};
-    parent.actions = parseActions(&editor->sceneItem(), actions);
+    parent.actions = parseActions(&opened->sceneItem(), actions);
     gScenes->showOverlay(scenes::kActionsCreatorOverlay, kAtOnce,
-                         ActionsCreatorParams{.editorScene = editor,
+                         ActionsCreatorParams{.editorScene = opened,
                                               .action = parent.actions.front(),
                                               .parentWindow = &parent,
-                                              .layers = editor->getLayers()});
+                                              .layers = opened->getLayers()});
     settle();
   }
 
   /// The creator tells the parent when it goes, and the parent goes before the app.
   void TearDown() override {
     gScenes->hideOverlay();
-    BookTest::TearDown();
+    EditorTest::TearDown();
   }
-
-  bool isOpen() const { return gScenes->overlayName() == scenes::kActionsCreatorOverlay; }
 
   static Vec2 center() { return gStage->contentArea().center(); }
 
@@ -137,20 +136,12 @@ class Creator : public BookTest {
     if (submit) pressKey(Key::Enter);
   }
 
-  void choose(DropDown& list, const DropDownValue& value) {
-    const auto found = std::ranges::find(list.pValues, value);
-    ASSERT_NE(found, list.pValues.end()) << toText(value);
-    const Vec2 button = list.pDisplayGroup.localToContent({});
-    tap(button);
-    tap(button + Vec2{0, 20 * static_cast<float>(found - list.pValues.begin() + 1)});
-  }
-
   void ok() {
     tap(center() + Vec2{0, 165});
     settle();
   }
 
-  EditorScene* editor = nullptr;
+  EditorScene* opened = nullptr;
   FakeParent parent;
 };
 
@@ -179,7 +170,7 @@ TEST_F(Creator, ComposesAnActionForAnItem) {
   typeInto(*fields()[1], "40", false);
   EXPECT_TRUE(fields()[1]->editing());
   ok();
-  EXPECT_FALSE(isOpen());
+  EXPECT_FALSE(creatorIsOpen());
   EXPECT_THAT(parent.calls, ElementsAre("before", "modify", "after"));
   EXPECT_EQ(parent.written, "tap:(show,[ball],[300|40])");
 }
@@ -317,7 +308,7 @@ TEST_F(Creator, AnotherItemOrActionStartsAfresh) {
   ok();
   EXPECT_THAT(texts(), Contains("No action selected."));
   pressKey(Key::Back);
-  EXPECT_TRUE(isOpen());
+  EXPECT_TRUE(creatorIsOpen());
   EXPECT_EQ(parent.written, std::nullopt);
 
   tapText("show");
@@ -337,7 +328,7 @@ TEST_F(Creator, RefusesWhatCannotBeWritten) {
   ok();
   EXPECT_THAT(texts(), Contains("No action selected."));
   pressKey(Key::Back);
-  EXPECT_TRUE(isOpen());
+  EXPECT_TRUE(creatorIsOpen());
   EXPECT_TRUE(parent.calls.empty());
 
   // A callback that the creator does not offer chooses the item alone.
@@ -360,7 +351,7 @@ TEST_F(Creator, LeftWithoutOkWritesNothingAndDropsARecordNeverCompleted) {
     tapText("show");
     leave(*this);
     settle();
-    EXPECT_FALSE(isOpen());
+    EXPECT_FALSE(creatorIsOpen());
     EXPECT_THAT(parent.calls, ElementsAre("before"));
     EXPECT_TRUE(parent.actions.empty());
 

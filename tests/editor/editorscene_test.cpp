@@ -9,7 +9,7 @@
 #include "editor/transwindow.h"
 #include "platform/display/stage.h"
 #include "platform/widgets/textinput.h"
-#include "support/testbook.h"
+#include "support/testeditor.h"
 #include "util/xmlparser.h"
 
 namespace {
@@ -17,11 +17,9 @@ namespace {
 using testing::Contains;
 using testing::HasSubstr;
 
-/// The editor, driven as an author drives it: by touch and typing alone.
-class Editor : public BookTest {
+/// The editor on a page with a ball.
+class Editor : public EditorTest {
  protected:
-  Editor() { gConfig->pEditingMode = true; }
-
   /// Where a point of the design area shows.
   static Vec2 onScreen(Vec2 design) { return designOrigin() + design; }
 
@@ -38,38 +36,9 @@ class Editor : public BookTest {
     ASSERT_NE(image("anchorpoint"), nullptr) << "nothing was selected";
   }
 
-  void toolbar(const std::string& button) {
-    Image* found = image("toolbar/" + button + ".png");
-    ASSERT_NE(found, nullptr) << button;
-    tap(*found);
-    settle();
-  }
-
   /// The transformation window's fields, in the order it makes them.
   std::vector<TextField*> transformationFields() const {
-    return all<TextField>(
-        dynamic_cast<EditorScene&>(*gScenes->scene()).transWindow()->pDisplayGroup);
-  }
-
-  /// The book as the editor last saved it.
-  std::shared_ptr<XmlNode> savedItem(const std::string& id) const {
-    const auto book = XmlParser::loadElement(inDocuments("books/test/scenes.xml"), "book");
-    if (!book) return nullptr;
-    for (const XmlNode* scene : book->listed("scenes", "scene")) {
-      for (const XmlNode* layer : scene->listed("layers", "layer")) {
-        for (XmlNode* item : layer->children("item")) {
-          if (item->attribute("id") == id) return item->shared_from_this();
-        }
-      }
-    }
-    return nullptr;
-  }
-
-  /// Starts the editor anew on the scene, with the files as they are.
-  void restartOn(const std::string& scene) {
-    launch();
-    gConfig->pEditingMode = true;
-    open("test/" + scene);
+    return all<TextField>(editor().transWindow()->pDisplayGroup);
   }
 };
 

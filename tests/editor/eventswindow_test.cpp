@@ -8,7 +8,7 @@
 #include "platform/display/stage.h"
 #include "platform/display/text.h"
 #include "platform/scene/scenemanager.h"
-#include "support/testbook.h"
+#include "support/testeditor.h"
 #include "util/xmlparser.h"
 
 namespace {
@@ -20,17 +20,15 @@ struct QuietGame final : GameItem {
 };
 
 /// The editor's events window and the actions creator that it opens, driven by touch alone.
-class EventsEditor : public BookTest {
+class EventsEditor : public EditorTest {
  protected:
-  EventsEditor() { prepare(); }
+  EventsEditor() { EventsEditor::prepareRun(); }
 
-  /// Editing on, and the game that the tests place, for this run of the app.
-  static void prepare() {
-    gConfig->pEditingMode = true;
+  /// The game that the tests place.
+  void prepareRun() override {
     (*gGameModules)["quiet"] = [] { return std::make_unique<QuietGame>(); };
   }
 
-  bool creatorIsOpen() const { return gScenes->overlayName() == scenes::kActionsCreatorOverlay; }
   /// The topmost text of the actions creator that says that.
   Text* inCreator(const std::string& said) const {
     return gScenes->overlay() ? shownText(said, gScenes->overlay()->pDisplayGroup) : nullptr;
@@ -63,28 +61,12 @@ class EventsEditor : public BookTest {
     settle();
     EXPECT_FALSE(creatorIsOpen());
   }
-  /// Leaves the creator by its veil, without confirming.
-  void leaveCreator() {
-    ASSERT_TRUE(creatorIsOpen());
-    tap(gStage->contentArea().center() - Vec2{0, 300});
-    settle();
-    EXPECT_FALSE(creatorIsOpen());
-  }
-
-  EditorScene& editor() const { return dynamic_cast<EditorScene&>(*gScenes->scene()); }
   EventsWindow& window() const { return *find<EventsWindow>(); }
   std::optional<std::string> actionsOf(const std::string& id) const {
     return editor().getItemById(id)->pItemXML->attribute("actions");
   }
   std::optional<std::string> sceneActions() const {
     return editor().getSceneXML()->attribute("actions");
-  }
-
-  void toolbar(const std::string& button) {
-    Image* found = image("toolbar/" + button + ".png");
-    ASSERT_NE(found, nullptr) << button;
-    tap(*found);
-    settle();
   }
 
   /// Picks an item by its row in the items window.
@@ -156,25 +138,11 @@ class EventsEditor : public BookTest {
     tap(*image(name + ".png"));
     step();
   }
-  void answer(const std::string& button) {
-    Text* found = nullptr;
-    for (Text* text : all<Text>()) {
-      if (text->text() == button && text->shown()) found = text;
-    }
-    ASSERT_NE(found, nullptr) << button;
-    tap(*found);
-  }
 
   /// The same book, started anew in the editor.
   void restart() {
-    launch();
-    prepare();
-    open("test/one");
+    restartOn();
     toolbar("eventsbutton");
-  }
-
-  std::shared_ptr<XmlNode> savedBook() const {
-    return XmlParser::loadElement(inDocuments("books/test/scenes.xml"), "book");
   }
 
   static constexpr Color kChosen{0.8f, 0.9f, 1};
@@ -353,12 +321,7 @@ TEST_F(EventsEditor, TheSceneKeepsItsOwnActionsWithNothingSelected) {
   tapInCreator("soundmanager");
   tapInCreator("playMusic");
   // The sound from its list, the loops as they come.
-  DropDown& list = *all<DropDown>(gScenes->overlay()->pDisplayGroup).at(0);
-  const auto a = std::ranges::find(list.pValues, DropDownValue(std::string("a")));
-  ASSERT_NE(a, list.pValues.end());
-  const Vec2 button = list.pDisplayGroup.localToContent({});
-  tap(button);
-  tap(button + Vec2{0, 20 * static_cast<float>(a - list.pValues.begin() + 1)});
+  choose(*all<DropDown>(gScenes->overlay()->pDisplayGroup).at(0), std::string("a"));
   confirm();
   EXPECT_THAT(actions(), ElementsAre("soundmanager playFX(c)", "soundmanager playMusic(a, -1)"));
   const std::string kBoth =

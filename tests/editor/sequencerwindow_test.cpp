@@ -7,7 +7,7 @@
 #include "editor/lib/dropdown.h"
 #include "platform/scene/scenemanager.h"
 #include "platform/widgets/textinput.h"
-#include "support/testbook.h"
+#include "support/testeditor.h"
 #include "util/xmlparser.h"
 
 namespace {
@@ -15,26 +15,17 @@ namespace {
 using testing::ElementsAre;
 
 /// The sequencer window, driven by touch and typing alone.
-class Sequencer : public BookTest {
+class Sequencer : public EditorTest {
  protected:
-  Sequencer() { gConfig->pEditingMode = true; }
-
   void openSequencer(const std::string& sequences = "") {
     openScene({.items = dot("ball"), .children = sequences});
     showWindow();
   }
 
-  void showWindow() {
-    Image* button = image("toolbar/sequencesbutton.png");
-    ASSERT_NE(button, nullptr);
-    tap(*button);
-    settle();
-  }
+  void showWindow() { toolbar("sequencesbutton"); }
 
   void restart() {
-    launch();
-    gConfig->pEditingMode = true;
-    open("test/one");
+    restartOn();
     showWindow();
   }
 
@@ -101,14 +92,6 @@ class Sequencer : public BookTest {
   void typeInto(const TextField& field, const std::string& text) {
     typeInto(field.pDisplayGroup.contentBounds().center(), text);
   }
-  /// Taps the topmost shown text, in the window or above it, that says exactly this.
-  void answer(std::string_view words) {
-    const Text* found = shownText(words);
-    ASSERT_NE(found, nullptr) << "nothing says " << words;
-    tap(*found);
-  }
-
-  bool creatorIsOpen() const { return gScenes->overlayName() == scenes::kActionsCreatorOverlay; }
   static Vec2 screenCenter() { return gStage->contentArea().center(); }
 
   /// In the actions creator: a callback of the sound channels with the sound it plays, and OK.
@@ -118,24 +101,12 @@ class Sequencer : public BookTest {
     answer(callback);
     DropDown* list = find<DropDown>();
     ASSERT_NE(list, nullptr);
-    const auto found = std::ranges::find(list->pValues, DropDownValue(sound));
-    ASSERT_NE(found, list->pValues.end()) << sound;
-    const Vec2 button = list->pDisplayGroup.localToContent({});
-    tap(button);
-    tap(button + Vec2{0, 20 * static_cast<float>(found - list->pValues.begin() + 1)});
+    choose(*list, sound);
     tap(screenCenter() + Vec2{0, 165});
     settle();
     EXPECT_FALSE(creatorIsOpen());
   }
-  /// Leaves the creator by its veil, so that nothing is written.
-  void leaveCreator() {
-    ASSERT_TRUE(creatorIsOpen());
-    tap(screenCenter() + Vec2{0, -250});
-    settle();
-    EXPECT_FALSE(creatorIsOpen());
-  }
-
-  XmlNode& sceneXML() const { return *dynamic_cast<EditorScene&>(*gScenes->scene()).getSceneXML(); }
+  XmlNode& sceneXML() const { return *editor().getSceneXML(); }
   std::vector<XmlNode*> sequenceElements() const {
     return sceneXML().listed("sequences", "sequence");
   }
@@ -186,7 +157,7 @@ TEST_F(Sequencer, ASequenceMadeReorderedAndSavedPlaysAfterARestart) {
   EXPECT_EQ(markedTask(), 0u);
   tap(*image("toolbar/savebutton.png"));
 
-  const auto book = XmlParser::loadElement(inDocuments("books/test/scenes.xml"), "book");
+  const auto book = savedBook();
   ASSERT_NE(book, nullptr);
   const auto saved = book->listed("scenes", "scene").at(0)->listed("sequences", "sequence");
   ASSERT_EQ(saved.size(), 1u);

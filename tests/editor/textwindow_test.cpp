@@ -7,7 +7,7 @@
 #include "editor/lib/colorpicker.h"
 #include "platform/display/stage.h"
 #include "platform/scene/scenemanager.h"
-#include "support/testbook.h"
+#include "support/testeditor.h"
 #include "util/localize.h"
 #include "util/xmlparser.h"
 
@@ -26,10 +26,8 @@ std::string greeting(const std::string& attributes = "") {
 }
 
 /// The text window, driven as an author drives it: by touch and typing alone.
-class TextWindowTest : public BookTest {
+class TextWindowTest : public EditorTest {
  protected:
-  TextWindowTest() { gConfig->pEditingMode = true; }
-
   /// Opens the scene, selects the item that shows `text` and opens the window.
   void openOn(const std::string& items, const std::string& text) {
     openScene({.items = items});
@@ -44,17 +42,10 @@ class TextWindowTest : public BookTest {
     wait(100);
   }
 
-  void toolbar(const std::string& button) {
-    Image* found = image("toolbar/" + button + ".png");
-    ASSERT_NE(found, nullptr) << button;
-    tap(*found);
-    settle();
-  }
-
   TextWindow& window() const { return *find<TextWindow>(); }
 
   SceneItem& pageItem(std::string_view id) const {
-    SceneItem* found = dynamic_cast<EditorScene&>(*gScenes->scene()).getItemById(id);
+    SceneItem* found = editor().getItemById(id);
     if (!found) throw std::invalid_argument("the page has no item " + std::string(id));
     return *found;
   }
@@ -125,20 +116,6 @@ class TextWindowTest : public BookTest {
     const Vec2 square = screen.center() - Vec2{0.075f, 0.075f} * s;
     drag(square, square + Vec2{2 * s, -2 * s});
     tap({10, 10});
-  }
-
-  /// The item as the editor last saved it.
-  std::shared_ptr<XmlNode> savedItem(const std::string& id) const {
-    const auto book = XmlParser::loadElement(inDocuments("books/test/scenes.xml"), "book");
-    if (!book) return nullptr;
-    for (XmlNode* item : book->listed("scenes", "scene")
-                             .front()
-                             ->child("layers")
-                             ->child("layer")
-                             ->children("item")) {
-      if (item->attribute("id") == id) return item->shared_from_this();
-    }
-    return nullptr;
   }
 
   static std::map<std::string, std::string> translations(const XmlNode& element) {
@@ -286,9 +263,7 @@ TEST_F(TextWindowTest, TextTypedForAnElementWithoutTranslationsIsKept) {
   EXPECT_EQ(translations(*savedItem("score")),
             (std::map<std::string, std::string>{{_->language(), "Zürich"}}));
 
-  launch();
-  gConfig->pEditingMode = true;
-  open("test/one");
+  restartOn();
   EXPECT_NE(textOnPage("Zürich"), nullptr);
 }
 

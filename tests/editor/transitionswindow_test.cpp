@@ -5,7 +5,7 @@
 #include "platform/display/stage.h"
 #include "platform/scene/scenemanager.h"
 #include "platform/widgets/textinput.h"
-#include "support/testbook.h"
+#include "support/testeditor.h"
 #include "util/xmlparser.h"
 
 namespace {
@@ -18,10 +18,8 @@ using testing::IsEmpty;
 using testing::Not;
 
 /// The transitions window, driven by touch and typing alone.
-class Transitions : public BookTest {
+class Transitions : public EditorTest {
  protected:
-  Transitions() { gConfig->pEditingMode = true; }
-
   /// A ball clear of the windows, at (300, 300) of the design area.
   static std::string ball(const std::string& children = "") {
     return dot("ball", R"(left="300" top="300")", children);
@@ -30,9 +28,7 @@ class Transitions : public BookTest {
       R"(<transitions><transition id="go" x="600" y="300" time="1000"/></transitions>)";
 
   Group& ballGroup() const { return *image("dot.png")->parent(); }
-  XmlNode& ballXML() const {
-    return *dynamic_cast<EditorScene&>(*gScenes->scene()).getItemById("ball")->pItemXML;
-  }
+  XmlNode& ballXML() const { return *editor().getItemById("ball")->pItemXML; }
   XmlNode* element(const std::string& id) const {
     for (XmlNode* transition : ballXML().listed("transitions", "transition")) {
       if (transition->attribute("id") == id) return transition;
@@ -65,11 +61,8 @@ class Transitions : public BookTest {
     return seen;
   }
 
-  Text* text(const std::string& said) const { return shownText(said); }
   void tapText(const std::string& said) {
-    Text* found = text(said);
-    ASSERT_NE(found, nullptr) << said;
-    tap(*found);
+    answer(said);
     settle();
   }
 
@@ -115,20 +108,6 @@ class Transitions : public BookTest {
     tap(*images("editor/playbutton.png").at(row));
     step();
   }
-  void toolbar(const std::string& button) {
-    tap(*image("toolbar/" + button + ".png"));
-    settle();
-  }
-
-  std::shared_ptr<XmlNode> savedBall() const {
-    const auto book = XmlParser::loadElement(inDocuments("books/test/scenes.xml"), "book");
-    if (!book) return nullptr;
-    for (XmlNode* item :
-         book->listed("scenes", "scene")[0]->listed("layers", "layer")[0]->children("item")) {
-      if (item->attribute("id") == "ball") return item->shared_from_this();
-    }
-    return nullptr;
-  }
 };
 
 TEST_F(Transitions, ATransitionMadeMovedTimedAndSavedPlaysOnThePageAfterARestart) {
@@ -153,7 +132,7 @@ TEST_F(Transitions, ATransitionMadeMovedTimedAndSavedPlaysOnThePageAfterARestart
   tapText("easeOutBounce");
   toolbar("savebutton");
 
-  const auto saved = savedBall();
+  const auto saved = savedItem("ball");
   ASSERT_NE(saved, nullptr);
   EXPECT_EQ(saved->attribute("left"), "300");
   const XmlNode* go = saved->listed("transitions", "transition").at(0);
@@ -164,9 +143,7 @@ TEST_F(Transitions, ATransitionMadeMovedTimedAndSavedPlaysOnThePageAfterARestart
   EXPECT_EQ(go->attribute("delay"), "100");
   EXPECT_EQ(go->attribute("transition"), "easeOutBounce");
 
-  launch();
-  gConfig->pEditingMode = true;
-  open("test/one");
+  restartOn();
   openOnBall();
   // The ball comes back with its initial state, and the transition is there as it was left.
   EXPECT_THAT(ballGroup().position(), isNear(Vec2{300, 300}));
@@ -262,7 +239,7 @@ TEST_F(Transitions, DeletingAsksFirstAndTakesTheLastTransitionsElementAway) {
 
   addTransition("back");
   toolbar("savebutton");
-  EXPECT_EQ(savedBall()->listed("transitions", "transition").at(0)->attribute("id"), "back");
+  EXPECT_EQ(savedItem("ball")->listed("transitions", "transition").at(0)->attribute("id"), "back");
 }
 
 TEST_F(Transitions, APreviewTweensFromTheStateShownUntilARowIsTapped) {
