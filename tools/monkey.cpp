@@ -7,10 +7,14 @@
 #include <numeric>
 #include <set>
 
+#include "core/booksystem/bookmanager.h"
+#include "core/booksystem/config.h"
 #include "platform/render/painter.h"
 #include "platform/scene/scenemanager.h"
+#include "platform/system/files.h"
 #include "platform/system/random.h"
 #include "toolkit.h"
+#include "util/xmlparser.h"
 
 namespace {
 
@@ -69,6 +73,7 @@ class Monkey final : Driver {
       if (pWandered > kLongestWander) comeBack();
     }
     requireNothingLeft(before);
+    requireSavedBooksLoad();
   }
 
  private:
@@ -209,6 +214,26 @@ class Monkey final : Driver {
     if (clean) return;
     throw std::runtime_error(fmt::format("Something was left behind.\n  Before: {}\n  After:  {}",
                                          describe(before), describe(census())));
+  }
+
+  /// A book that the editor saved opens again, each of its scenes, in the player.
+  void requireSavedBooksLoad() {
+    gConfig->pEditingMode = false;
+    for (const std::string& id : gFiles->list(inDocuments("books"))) {
+      const Path file = inDocuments("books/" + id + "/scenes.xml");
+      if (!gFiles->exists(file)) continue;
+      const auto book = XmlParser::loadElement(file, "book");
+      if (!book) throw std::runtime_error(fmt::format("The saved book {} does not load", id));
+      for (const XmlNode* scene : book->listed("scenes", "scene")) {
+        const std::string sceneId = scene->attribute("id", "");
+        open(id + "/" + sceneId);
+        if (gBookManager->getCurrentSceneName() != sceneId) {
+          throw std::runtime_error(
+              fmt::format("The saved book {} does not open its scene {}", id, sceneId));
+        }
+      }
+      goBlank();
+    }
   }
 
   const std::string pScreen;
