@@ -67,6 +67,7 @@ void run(const Arguments& arguments) {
   }
 
   const auto window = Window::open("Pompom", size);
+  window->setIcon(resourceFolder() + "/resource/common/appicon.png");
   const auto audioOutput = OpenAlOutput::openDefault();
   LinuxDesktop desktop({.album = picturesFolder() + "/Pompom"});
   options.desktop = &desktop;

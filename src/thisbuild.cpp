@@ -43,5 +43,8 @@ BuildSettings thisBuild() {
 }
 
 std::string resourceFolder() {
-  return std::filesystem::path(programFolder()).parent_path() / "content";
+  // Beside the build folder while it is built, and in the installed prefix's shared data after.
+  const std::filesystem::path prefix = std::filesystem::path(programFolder()).parent_path();
+  if (std::filesystem::exists(prefix / "content")) return prefix / "content";
+  return prefix / "share" / "pompom";
 }

@@ -39,4 +39,13 @@ screens=$("$program" --list) || fail "--list failed"
 grep -qx memory/story1 <<<"$screens" || fail "--list leaves out the scenes of books"
 refuses "no display" "$program" --open "${screens%%$'\n'*}"
 [[ -z $(find "$home" -path "$home/data/*" -type f) ]] || fail "a start that failed saved something"
+
+# Installed, and then moved elsewhere, it finds its libraries and its resources.
+cmake --install "$(dirname "$program")" --prefix "$home/installed" >/dev/null || fail "no install"
+mv "$home/installed" "$home/moved"
+for file in applications/pompom.desktop icons/hicolor/256x256/apps/pompom.png; do
+  [[ -s $home/moved/share/$file ]] || fail "the install has no $file"
+done
+grep -qx memory/story1 <<<"$("$home/moved/bin/pompom" --list)" ||
+  fail "the installed program does not find its resources"
 exit $status

@@ -1,6 +1,7 @@
 #include "platform/desktop/window.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -100,6 +101,13 @@ std::optional<float> Window::displayInches() const {
   SDL_GetDisplayDPI(display, nullptr, &dotsPerInch, nullptr);
   if (dotsPerInch <= 0) return std::nullopt;
   return static_cast<float>(std::max(bounds.w, bounds.h)) / dotsPerInch;
+}
+
+void Window::setIcon(const std::string& pngFile) {
+  SDL_Surface* icon = IMG_Load(pngFile.c_str());
+  if (!icon) return;
+  SDL_SetWindowIcon(pWindow, icon);
+  SDL_FreeSurface(icon);
 }
 
 void Window::swapBuffers() { SDL_GL_SwapWindow(pWindow); }

@@ -33,6 +33,10 @@ class Window {
   /// The longer side of the display that the window is on, where that is known.
   std::optional<float> displayInches() const;
 
+  /// Shows a PNG as the window's icon, where the desktop shows one; a file that does not load
+  /// leaves the icon as it was.
+  void setIcon(const std::string& pngFile);
+
   void swapBuffers();
 
  private:
