@@ -105,6 +105,22 @@ TEST_F(Book, ATextTurnsPagesThenScenesButNeverPastTheBooksEnds) {
   EXPECT_EQ(turn("previousParagraph"), "one 0");
 }
 
+TEST_F(Book, ASceneThatATextLeavesDoesNothingMoreOnTheWayOut) {
+  const std::string text = R"(<item type="text" id="text"><pages><page/></pages></item>)";
+  openBook(scene({.items = text + dot("game", R"x(actions="gameOK:(playFX,[x],[c])")x")}) +
+           scene({.id = "two"}));
+  Group& game = group("game");
+  game.dispatch({"gameOK"});
+  EXPECT_THAT(sounds, Contains(HasSubstr("c.wav")));
+
+  run("e:(nextParagraph,[text])");
+  sounds.clear();
+  game.dispatch({"gameOK"});
+  EXPECT_THAT(sounds, IsEmpty());
+  settle();
+  EXPECT_EQ(gBookManager->getCurrentSceneName(), "two");
+}
+
 TEST_F(Book, TheBackButtonLeadsToTheMenuAndLeavesNothingBehind) {
   gScenes->gotoScene(scenes::kActivities);
   const Census before = census();

@@ -62,14 +62,18 @@ void BookScene::addEditButton() {
 }
 
 void BookScene::enter() {
-  pScope.everyFrame([this] { onFrame(); });
+  pListeners.everyFrame([this] { onFrame(); });
   // With nothing to turn, taking the focus would only keep a sweeping finger from the game.
   if (pPagesManager.pPages.size() > 1) listenForSwipes();
   if (pFollowsTilt) {
-    pScope.listen(gAccelerometer->readings(),
-                  [this](const Acceleration& reading) { onTilt(reading); });
+    pListeners.listen(gAccelerometer->readings(),
+                      [this](const Acceleration& reading) { onTilt(reading); });
   }
 }
+
+void BookScene::exit() { stopListening(); }
+
+void BookScene::stopListening() { pListeners.cancelAll(); }
 
 void BookScene::afterExit() { gCodeAnimationsManager->destroy(); }
 
@@ -88,7 +92,7 @@ void BookScene::listenForSwipes() {
     pFingerPosition = touch.position.x;
     if (touch.began()) pSwipeTrail = {pFingerPosition};
   };
-  trackTouches(pScope, pSceneItem.pDisplayGroup,
+  trackTouches(pListeners, pSceneItem.pDisplayGroup,
                {.accepts = [this](const Touch&) { return !pGlide; },
                 .onPress = follow,
                 .onMove = follow,
@@ -129,7 +133,14 @@ void BookScene::changePage(float speed, bool fromText) {
   const float way = speed > 0 ? pPagesManager.nextPage() : pPagesManager.previousPage();
   BookPage* to = pPagesManager.pCurrentPage;
   if (to == from) {
-    if (fromText) speed > 0 ? gBookManager->gotoNextScene() : gBookManager->gotoPreviousScene();
+    if (!fromText) return;
+    const bool atTheEnd =
+        speed > 0 ? gBookManager->gotoNextScene() : gBookManager->gotoPreviousScene();
+    // Nothing of a scene that is being left may act any more.
+    if (!atTheEnd) {
+      stopListening();
+      pTriggersManager.disableTriggers();
+    }
     return;
   }
   // Slowing evenly to a stop takes twice as long as going on at the first speed would.

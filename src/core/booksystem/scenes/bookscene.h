@@ -17,6 +17,7 @@ class BookScene final : public Scene {
  public:
   void create(const SceneParams& params) override;
   void enter() override;
+  void exit() override;
   void afterExit() override;
   void overlayBegan(const std::string& name) override;
   void overlayEnded(const std::string& name) override;
@@ -46,6 +47,8 @@ class BookScene final : public Scene {
   void onFrame();
   void onTilt(const Acceleration& reading);
   void turnFromText(TriggersManager::Turn turn);
+  /// Stops listening to the finger, the frames and the tilt.
+  void stopListening();
 
   TriggersManager pTriggersManager{pScope, [this](auto turn) { turnFromText(turn); }};
   /// The scene as its actions know it. Its group holds the layers and the back button.
@@ -53,6 +56,8 @@ class BookScene final : public Scene {
   PagesManager& pPagesManager = pDisplayGroup.attach<PagesManager>();
   std::vector<SceneLayer*> pLayers;
   Handle<NavigationButtons> pNavigationButtons;
+  /// The frames, the swipe and the tilt, which end when the scene is left.
+  Scope pListeners{pScope};
 
   float pScroll = 0;
   std::optional<Glide> pGlide;
