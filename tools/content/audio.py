@@ -8,6 +8,8 @@ from pathlib import Path
 from .job import ContentError, Workshop, run
 
 RATE = 44100
+# The synthetic voices carry little above 8 kHz, and are nearly half of what is built.
+SPEECH_RATE = 22050
 RAW = ("-t", "f32", "-r", RATE, "-c", 1)
 
 # Levels are in dB below full scale, measured over a clip's loudest fifth of a second.
@@ -75,11 +77,13 @@ def level(clip: array, target: float, gain: float = 0) -> array:
     return array("f", [sample * factor for sample in clip])
 
 
-def encode(workshop: Workshop, clip: array) -> bytes:
+def encode(workshop: Workshop, clip: array, rate: int = RATE) -> bytes:
+    """The clip, at `RATE`, as an MP3 of that sample rate; the lower the rate, the plainer."""
     # Only into a file does lame write the header that tells a player the exact length.
     wav, mp3 = workshop.scratch / "clip.wav", workshop.scratch / "clip.mp3"
+    quality = 4 if rate >= RATE else 5
     run("sox", "-R", *RAW, "-", "-b", 16, wav, stdin=clip.tobytes())
-    run("lame", "--quiet", "--noreplaygain", "-V", 4, "--resample", RATE / 1000, wav, mp3)
+    run("lame", "--quiet", "--noreplaygain", "-V", quality, "--resample", rate / 1000, wav, mp3)
     return mp3.read_bytes()
 
 

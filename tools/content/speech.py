@@ -34,7 +34,7 @@ def make(workshop: Workshop, line: Line) -> list[bytes]:
         run("espeak-ng", "-v", voice, "-s", _ESPEAK_SPEED, "-w", wav, stdin=line.text.encode())
     clip = audio.trim(audio.decode(wav))
     check_length(line.text, len(clip) / audio.RATE)
-    return [audio.encode(workshop, audio.level(clip, audio.FOREGROUND_LEVEL))]
+    return [audio.encode(workshop, audio.level(clip, audio.FOREGROUND_LEVEL), audio.SPEECH_RATE)]
 
 
 def check_length(text: str, seconds: float) -> None:
