@@ -120,6 +120,20 @@ TEST_F(Framework, ReportsRoundsTheWayTheGameAsks) {
   }
 }
 
+TEST_F(Framework, StartNamesTheGameByItsOwnNameWhereItHasOne) {
+  const std::pair<GameOptions, const char*> cases[] = {{{}, "probe"},
+                                                       {{.module = "moles"}, "moles"}};
+  for (const auto& [options, expected] : cases) {
+    Probe& game = build(options);
+    std::string module;
+    group("game").scope().listen(group("game").events(), [&module](const Event& event) {
+      if (const auto* start = event.as<GameStart>()) module = start->module;
+    });
+    game.startGame();
+    EXPECT_EQ(module, expected);
+  }
+}
+
 TEST_F(Framework, ACurtainHoldsTheFirstRoundAndARoundDealtAgainIsNotCounted) {
   Probe& game =
       build({.waitsForPlay = true}, R"(iterations="2")", "<puzzle>a</puzzle><puzzle>b</puzzle>");

@@ -34,7 +34,8 @@ Moles::Moles()
                             "levels/level/maxattacktime", "levels/level/minexposedtime",
                             "levels/level/maxexposedtime", "levels/level/maxmoles",
                             "levels/level/molestocomplete"},
-                  .completion = {.hasLevels = false, .hasSticker = false}}) {}
+                  .completion = {.hasLevels = false, .hasSticker = false},
+                  .module = "moles"}) {}
 
 void Moles::buildBoard(const XmlNode& item) {
   for (const XmlNode* position : item.child("positions")->children("position"))

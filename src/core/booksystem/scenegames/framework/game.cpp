@@ -34,7 +34,8 @@ std::string tryAgainLine(int lines) {
 }  // namespace
 
 void Game::onBuild(const XmlNode& item) {
-  pGameModule = item.attribute("gamemodule", "");
+  pGameModule =
+      pOptions.module.empty() ? item.attribute("gamemodule", "") : std::string(pOptions.module);
   auto needs = pOptions.needs;
   if (pOptions.puzzles != PuzzleOrder::None) needs.insert(needs.begin(), "puzzles/puzzle");
   for (const std::string_view path : needs) {

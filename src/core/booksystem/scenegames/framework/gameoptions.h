@@ -50,6 +50,8 @@ struct GameOptions {
   /// be an attribute, as in "puzzles/puzzle/max". Every element along a path must have the rest.
   std::vector<std::string_view> needs;
   GameCompletedParams completion;
+  /// The name that "startgame" reports, when it is not the item's `gamemodule`.
+  std::string_view module;
 
   // For a game of rounds.
 

@@ -25,6 +25,7 @@ HideAndSeek::HideAndSeek()
     : RoundGame({.area = kFullArea,
                  .needs = {"sound", "items/item", "hidingplaces/item", "positions/position",
                            "itemorigin", "puzzles/puzzle/numplaces"},
+                 .module = "hideandseek",
                  .puzzles = PuzzleOrder::AsItemSays,
                  .waitsForPlay = true}) {}
 

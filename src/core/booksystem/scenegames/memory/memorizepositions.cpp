@@ -15,6 +15,7 @@ constexpr Milliseconds kFlightTime = 700;
 MemorizePositions::MemorizePositions()
     : RoundGame({.area = kFullArea,
                  .needs = {"items/item", "positions/position", "reference", "itemsorigin"},
+                 .module = "memorizepositions",
                  .puzzles = PuzzleOrder::AsItemSays,
                  .waitsForPlay = true}) {}
 

@@ -18,6 +18,7 @@ MemorizeSequence::MemorizeSequence()
     : RoundGame(
           {.area = kFullArea,
            .needs = {"objects/object", "finalpositions/position", "initialpositions/position"},
+           .module = "memorizesequence",
            .puzzles = PuzzleOrder::AsItemSays,
            .waitsForPlay = true}) {}
 

@@ -27,6 +27,7 @@ Memory::Memory(Faces faces)
     : RoundGame({.area = kFullArea,
                  .needs = {"objects/object/item", "cardback", "cardfront", "puzzles/puzzle/columns",
                            "puzzles/puzzle/rows"},
+                 .module = faces == Faces::Pictures ? "memory" : "music.memory",
                  .puzzles = PuzzleOrder::AsItemSays}),
       pFaces(faces) {}
 

@@ -18,6 +18,7 @@ RepeatSequence::RepeatSequence()
                  .needs = {"buttons/button/muteimage", "buttons/button/soundimage",
                            "puzzles/puzzle/buttonpos"},
                  .completion = {.hasSticker = false},
+                 .module = "repeatsequence",
                  .rounds = 1,
                  .puzzles = PuzzleOrder::AsItemSays,
                  .report = RoundReport::BareExceptLast}) {}

@@ -25,6 +25,7 @@ ShopList::ShopList()
            .needs = {"positions/position", "objects/object", "notebook/background",
                      "notebook/objectnumber", "notebook/listok", "notebook/listko", "checkbutton",
                      "basket", "puzzles/puzzle/numobjects", "puzzles/puzzle/maxquantity"},
+           .module = "shoplist",
            .puzzles = PuzzleOrder::AsItemSays,
            .waitsForPlay = true}) {}
 
