@@ -157,6 +157,22 @@ TEST_F(ListenAndRecognizeRules, NoSoundIsJudgedAfterTheGameIsLeft) {
   EXPECT_EQ(reported("gameIterationOK"), 0);
 }
 
+TEST_F(ListenAndRecognizeRules, LeavingSilencesWhateverTheGameLeftSounding) {
+  gScenes->define(scenes::kActivities, [] { return std::make_unique<Scene>(); });
+  tap(others()[0].at());
+  ASSERT_TRUE(waitUntil([&] { return played("sound/wrong") == 1; }, kHeard));
+  std::vector<SoundHandle> sounding;
+  for (int channel = 1; channel <= Audio::kChannels; ++channel) {
+    if (SoundHandle sound = gAudio->soundOn(channel)) sounding.push_back(sound);
+  }
+  ASSERT_THAT(sounding, Not(IsEmpty()));
+  // The way out may sound a tap of its own; nothing of the game's may go on.
+  gotoBookMenu("", kAtOnce);
+  wait(100);
+  for (int channel = 1; channel <= Audio::kChannels; ++channel)
+    EXPECT_THAT(sounding, Not(Contains(gAudio->soundOn(channel)))) << channel;
+}
+
 class ListenAndRecognizeData : public GameTest {};
 
 TEST_F(ListenAndRecognizeData, WithTwoThingsTheAnswerIsTheSecondOneOnTheSecondPlace) {

@@ -81,9 +81,9 @@ void ListenAndRecognize::silence() {
 void ListenAndRecognize::playStatement() {
   if (pGameFinished) return;
   silence();
-  pChannel = gAudio->play(pObjects.front().sound, {}, pSounding,
-                          [this](const SoundEnd&) { statementComplete(); });
-  if (pChannel == 0) return statementComplete();
+  const int channel = gAudio->play(pObjects.front().sound, {}, pSounding,
+                                   [this](const SoundEnd&) { statementComplete(); });
+  if (channel == 0) return statementComplete();
   pulse(*pPlayStatementButton, kButtonPressed);
 }
 
@@ -101,11 +101,11 @@ void ListenAndRecognize::onTapItem(std::size_t index) {
   Object& object = pObjects[index];
   if (object.isAnswer) pGameFinished = true;
   pulse(*object.image, kObjectPressed);
-  pChannel = gAudio->play(object.sound, {}, pSounding, [this, index](const SoundEnd& end) {
+  const int channel = gAudio->play(object.sound, {}, pSounding, [this, index](const SoundEnd& end) {
     checkResult(index, end.completed);
   });
   // A thing without a sound is judged at once, as if it had been heard.
-  if (pChannel == 0) checkResult(index, true);
+  if (channel == 0) checkResult(index, true);
 }
 
 void ListenAndRecognize::checkResult(std::size_t index, bool heardToTheEnd) {
@@ -120,6 +120,7 @@ void ListenAndRecognize::checkResult(std::size_t index, bool heardToTheEnd) {
 }
 
 void ListenAndRecognize::onDestroy() {
-  gAudio->stop(pChannel);
+  // Whatever a tap or the statement left sounding: every channel, as every tap does.
+  gAudio->stopAll();
   RoundGame::onDestroy();
 }

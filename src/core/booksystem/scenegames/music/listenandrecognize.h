@@ -41,5 +41,4 @@ class ListenAndRecognize final : public RoundGame {
   bool pFirstRound = true;
   /// The completion of the one sound that is being listened to.
   Scope pSounding{pPlayScope};
-  int pChannel = 0;
 };
