@@ -14,7 +14,6 @@
 #include "platform/display/line.h"
 #include "platform/input/input.h"
 #include "platform/system/random.h"
-#include "platform/time/tween.h"
 #include "util/easing.h"
 #include "util/tablehelper.h"
 
@@ -356,10 +355,4 @@ void TapMovingObjects::burst(const char* description, Vec2 at, float scale) {
   thrown.startSize = {thrown.startSize.least * scale, thrown.startSize.most * scale};
   thrown.endSize = {thrown.endSize.least * scale, thrown.endSize.most * scale};
   pGameGroup.add<Emitter>(std::move(thrown), at);
-}
-
-void TapMovingObjects::onDestroy() {
-  // Nothing of the game may move on once it has gone.
-  gTweens->cancelAll();
-  Game::onDestroy();
 }

@@ -34,7 +34,6 @@ class TapMovingObjects final : public Game {
 
   void buildGame(const XmlNode& item) override;
   void play() override;
-  void onDestroy() override;
 
   void nextIteration();
   void giveNextPieceGroup();

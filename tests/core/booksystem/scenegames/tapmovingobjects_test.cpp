@@ -473,3 +473,21 @@ TEST_F(TapMovingObjectsTest, TenMinutesOfGamesLeaveNothingBehind) {
 }
 
 }  // namespace
+
+/// A screen that slides a picture in as it opens.
+struct SlidingIn final : Scene {
+  void create(const SceneParams& /*params*/) override {
+    pScope.tween(pDisplayGroup.add<Group>(), {.x = 100, .time = 1000});
+  }
+};
+
+TEST_F(TapMovingObjectsTest, LeavingStopsNothingOfTheScreenThatComesNext) {
+  gScenes->define(scenes::kActivities, [] { return std::make_unique<SlidingIn>(); });
+  begin(kScreen, 1, 300);
+  // The game goes at the end of the fade, while the next screen moves in.
+  gotoBookMenu("");
+  wait(1500);
+  const Group& next = gScenes->scene()->pDisplayGroup;
+  ASSERT_EQ(next.numChildren(), 1u);
+  EXPECT_FLOAT_EQ(next.child(0).x, 100);
+}
