@@ -47,7 +47,7 @@ void HideAndSeek::dealRound(const XmlNode& puzzle) {
     Group& place = addImage(round(), *looks[i], spots[i]);
     place.alpha = 0;
     round().scope().tween(place, {.alpha = 1, .time = kFade});
-    place.onTap(round().scope(), [this, i] { onTapPlace(i); });
+    place.onTap(round().scope(), [this, i] { onTapItem(i); });
     pHidingPlaces.push_back(&place);
   }
   const auto drawn = static_cast<std::size_t>(gRandom->upTo(static_cast<int>(pXMLItems.size())));
@@ -89,7 +89,7 @@ void HideAndSeek::expositionComplete() {
   pItem->setPosition(pHidingPlaces.front()->position());
 }
 
-void HideAndSeek::onTapPlace(std::size_t place) {
+void HideAndSeek::onTapItem(std::size_t place) {
   if (pShowing || !playing()) return;
   pShowing = true;
   pItem->toFront();

@@ -14,7 +14,7 @@ class HideAndSeek final : public RoundGame {
   void dealRound(const XmlNode& puzzle) override;
   void startExposition(Milliseconds exposition, Vec2 hidingSpot);
   void expositionComplete();
-  void onTapPlace(std::size_t place);
+  void onTapItem(std::size_t place);
   /// Fades the round out at the end of the pause that follows an answer.
   void fadeOutBeforeTheNext();
 

@@ -58,8 +58,8 @@ void Memory::dealRound(const XmlNode& puzzle) {
   const int pairs = std::clamp(columns * rows / 2, 1, static_cast<int>(pObjects.size()));
   for (int pair = 1; pair <= pairs; ++pair) {
     const auto items = pObjects[pair - 1]->children("item");
-    makeCard(grid, pair, *items.front());
-    makeCard(grid, pair, *items[items.size() > 1 ? 1 : 0]);
+    createCard(grid, pair, *items.front());
+    createCard(grid, pair, *items[items.size() > 1 ? 1 : 0]);
   }
 
   const XmlNode& back = *pItemXML->child("cardback");
@@ -96,7 +96,7 @@ void Memory::dealRound(const XmlNode& puzzle) {
   }
 }
 
-Memory::Card& Memory::makeCard(Group& grid, int pair, XmlNode& item) {
+Memory::Card& Memory::createCard(Group& grid, int pair, XmlNode& item) {
   Group& group = grid.add<Group>();
   Card& card = *pCards.emplace_back(std::make_unique<Card>(Card{.group = &group, .pair = pair}));
   card.back = &addImage(group, *pItemXML->child("cardback"));
@@ -142,7 +142,7 @@ void Memory::onTapCard(Card& card) {
       break;
     case Turn::TwoUp:
       pTimer.cancel();
-      turnBack(pCard1, pCard2);
+      unFlipCards(pCard1, pCard2);
       pCard1 = &card;
       pCard2 = nullptr;
       pTurn = Turn::OneUp;
@@ -150,7 +150,7 @@ void Memory::onTapCard(Card& card) {
   }
   card.up = true;
   if (pTurn == Turn::TwoUp) compareCards();
-  turnUp(card);
+  flipCard(card);
 }
 
 void Memory::compareCards() {
@@ -158,7 +158,7 @@ void Memory::compareCards() {
     report(GameEvent::Wrong);
     const Milliseconds shown = pFaces == Faces::WithSounds ? 2000 : 1200;
     pTimer = round().scope().after(shown, [this] {
-      turnBack(pCard1, pCard2);
+      unFlipCards(pCard1, pCard2);
       pTurn = Turn::AllDown;
     });
     return;
@@ -174,13 +174,13 @@ void Memory::makeStars() {
   for (const Card* card : {pCard1, pCard2}) ::burstStars(*pGrid, card->group->position());
 }
 
-void Memory::turnUp(Card& card) {
+void Memory::flipCard(Card& card) {
   playSound("flipcard");
   if (card.sound) gAudio->play(card.sound);
   flip(card, true, [] {});
 }
 
-void Memory::turnBack(Card* first, Card* second) {
+void Memory::unFlipCards(Card* first, Card* second) {
   playSound("flipcard");
   for (Card* card : {first, second}) {
     if (card && !card->found) flip(*card, false, [card] { card->up = false; });

@@ -31,12 +31,12 @@ class Memory final : public RoundGame {
   void dealRound(const XmlNode& puzzle) override;
   void onDestroy() override;
 
-  Card& makeCard(Group& grid, int pair, XmlNode& item);
+  Card& createCard(Group& grid, int pair, XmlNode& item);
   void onTapCard(Card& card);
-  void turnUp(Card& card);
+  void flipCard(Card& card);
   void compareCards();
   /// Turns back those given that are not found; the sound is played once in any case.
-  void turnBack(Card* first, Card* second);
+  void unFlipCards(Card* first, Card* second);
   void makeStars();
   /// Turns the card edge on, shows the other side and turns it back flat; then calls `done`.
   void flip(Card& card, bool faceUp, Callback done);

@@ -55,7 +55,7 @@ void Pianola::buildGame(const XmlNode& item) {
                                          mark.position());
   pNotePictures = item.child("partiture")->children("note");
   pCurtain = addCurtain();
-  readSongs();
+  loadPartitures();
 
   XmlNode* barXML = item.child("progressbar");
   auto bar = XmlNode::newNode("progressbar");
@@ -70,7 +70,7 @@ void Pianola::buildGame(const XmlNode& item) {
   pScope.everyFrame([this] { onEnterFrame(); });
 }
 
-void Pianola::readSongs() {
+void Pianola::loadPartitures() {
   const auto table = loadTable(pResourcesPath + "pianola/partitures.json");
   if (!table || !table->is_object()) return trace("The rhythm keyboard has no songs");
   const int keys = static_cast<int>(std::min(pKeySounds.size(), pNotePictures.size()));

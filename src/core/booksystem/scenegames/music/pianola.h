@@ -33,7 +33,7 @@ class Pianola final : public Game {
 
   void buildGame(const XmlNode& item) override;
   void play() override;
-  void readSongs();
+  void loadPartitures();
 
   void nextIteration();
   void onEnterFrame();
