@@ -188,7 +188,7 @@ void closeOverlay() { gScenes->hideOverlay(); }
 /// Opens a scene of a book in the editor, whatever the build settings say, and with `windows`
 /// every tool window.
 Callback editScene(std::string bookId, std::string sceneId, bool windows = false) {
-  return [bookId, sceneId, windows] {
+  return [bookId = std::move(bookId), sceneId = std::move(sceneId), windows] {
     if (windows) {
       const auto waiting = std::make_shared<Ticket>();
       *waiting = gStage->scope().listen(gScenes->entered(), [waiting](const std::string& entered) {
@@ -209,7 +209,7 @@ Callback editScene(std::string bookId, std::string sceneId, bool windows = false
 /// action string gives, as a window of the editor would open it.
 Callback composeAction(const std::string& sceneId, std::string actions) {
   const Callback edit = editScene("memory", sceneId);
-  return [edit, actions] {
+  return [edit, actions = std::move(actions)] {
     const auto waiting = std::make_shared<Ticket>();
     *waiting =
         gStage->scope().listen(gScenes->entered(), [waiting, actions](const std::string& entered) {

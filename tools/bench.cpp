@@ -92,6 +92,8 @@ void measureScreen(const std::string& screen, std::size_t nameWidth) {
     driver.open(screen);
     gScreen->present();
   });
+  // A copy, since playing may go on to another scene.
+  // NOLINTNEXTLINE(performance-unnecessary-copy-initialization)
   const std::string scene = gScenes->sceneName();
   goIntoPlay(driver, screen);
   gScreen->present();
@@ -140,6 +142,8 @@ void measureLongPlay(const std::string& screen, std::size_t nameWidth, int minut
   driver.launch();
   warmUp();
   driver.open(screen);
+  // A copy, since playing may go on to another scene.
+  // NOLINTNEXTLINE(performance-unnecessary-copy-initialization)
   const std::string scene = gScenes->sceneName();
   goIntoPlay(driver, screen);
   std::vector<Milliseconds> steps;

@@ -142,7 +142,7 @@ std::shared_ptr<XmlNode> XmlParser::ParseXmlText(std::string_view text) {
     XmlNode* node;
     std::string value;
   };
-  const auto document = XmlNode::newNode("");
+  auto document = XmlNode::newNode("");
   std::vector<Open> open{{document.get()}};
   const auto close = [&] {
     if (!open.back().value.empty()) open.back().node->setValue(std::move(open.back().value));
@@ -179,8 +179,7 @@ std::shared_ptr<XmlNode> XmlParser::loadFile(const Path& file) {
 std::shared_ptr<XmlNode> XmlParser::loadElement(const Path& file, std::string_view name) {
   try {
     const auto document = loadFile(file);
-    const auto root =
-        document && document->numChildren() > 0 ? document->children().front() : nullptr;
+    auto root = document && document->numChildren() > 0 ? document->children().front() : nullptr;
     if (root && (name.empty() || root->name() == name)) return root;
     traceBadResource("{} XML file: {}", document ? "Broken" : "Missing", file.name);
   } catch (const XmlError& error) {

@@ -11,7 +11,6 @@
 namespace {
 
 using testing::ElementsAre;
-using testing::IsSupersetOf;
 
 /// Stands for the events window: it keeps the records of one event and writes them as one string.
 class FakeParent final : public ActionsParent {

@@ -296,7 +296,11 @@ TEST_F(Scenes, AnyTangleOfRequestsComesToRest) {
 
   for (int round = 0; round < 2000 && !HasFailure(); ++round) {
     SCOPED_TRACE(round);
-    for (requestsLeft = 8; requestsLeft > 0; step(chance.between(0, 2))) request();
+    requestsLeft = 8;
+    while (requestsLeft > 0) {
+      request();
+      step(chance.between(0, 2));
+    }
     settle();
     ASSERT_EQ(lives.size(), gScenes->overlay() ? 2u : 1u) << events();
     ASSERT_EQ(gScenes->overlayName().empty(), !gScenes->overlay());

@@ -5,7 +5,7 @@ namespace {
 class Time : public PlatformTest {
  protected:
   Callback note(std::string what) {
-    return [this, what] { log.push_back(what); };
+    return [this, what = std::move(what)] { log.push_back(what); };
   }
 
   Group& object = gStage->add<Group>();
@@ -16,7 +16,7 @@ class Time : public PlatformTest {
 TEST_F(Time, TimersFireInOrderAndNeverInTheStepThatMadeThem) {
   scope.after(30, note("later"));
   scope.after(0, [&] {
-    log.push_back("first");
+    log.emplace_back("first");
     scope.after(0, note("nested"));
   });
   scope.after(0, note("second"));
@@ -96,10 +96,14 @@ TEST_F(Time, ACancelledTweenStopsWhereItIsAndRunsNoCompletion) {
 TEST_F(Time, ACallbackMayCancelItselfItsNeighboursAndItsOwnScope) {
   using Starter = std::function<void(Scope&, Callback)>;
   const Starter starters[] = {
-      [](Scope& owner, Callback call) { owner.every(10, call); },
-      [](Scope& owner, Callback call) { owner.everyFrame(call); },
-      [&](Scope& owner, Callback call) { owner.tween(object, {.time = 0, .onComplete = call}); },
-      [&](Scope& owner, Callback call) { owner.tween(object, {.x = 1, .onStart = call}); }};
+      [](Scope& owner, Callback call) { owner.every(10, std::move(call)); },
+      [](Scope& owner, Callback call) { owner.everyFrame(std::move(call)); },
+      [&](Scope& owner, Callback call) {
+        owner.tween(object, {.time = 0, .onComplete = std::move(call)});
+      },
+      [&](Scope& owner, Callback call) {
+        owner.tween(object, {.x = 1, .onStart = std::move(call)});
+      }};
   for (const Starter& start : starters) {
     auto owner = std::make_unique<Scope>();
     start(*owner, [&, word = std::string(40, 'x')] {

@@ -42,7 +42,7 @@ TEST_F(BackKey, LeadsOneStepBack) {
   };
   gBackTo = {"music"};
   for (const auto& [scene, overlay, leadsTo] : cases) {
-    SCOPED_TRACE(scene + " " + overlay);
+    SCOPED_TRACE(fmt::format("{} {}", scene, overlay));
     for (const std::string& name : {scene, overlay, leadsTo}) standInFor(name);
     gScenes->gotoScene(scene);
     if (!overlay.empty()) gScenes->showOverlay(overlay);

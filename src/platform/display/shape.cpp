@@ -35,7 +35,10 @@ void Shape::paintMesh(Painter& painter, const Mesh& mesh) const {
 }
 
 Rectangle::Rectangle(const Rect& area, Brush fill, float cornerRadius)
-    : Shape(fill), width(area.width()), height(area.height()), cornerRadius(cornerRadius) {
+    : Shape(std::move(fill)),
+      width(area.width()),
+      height(area.height()),
+      cornerRadius(cornerRadius) {
   setPosition(area.center());
 }
 
@@ -44,7 +47,7 @@ void Rectangle::paint(Painter& painter) const {
             tessellateConvex(roundedOutline(*box(), cornerRadius, painter.magnification())));
 }
 
-Circle::Circle(Vec2 center, float radius, Brush fill) : Shape(fill), radius(radius) {
+Circle::Circle(Vec2 center, float radius, Brush fill) : Shape(std::move(fill)), radius(radius) {
   setPosition(center);
 }
 
@@ -61,7 +64,7 @@ bool Circle::hitTest(Vec2 point, std::vector<Handle<DisplayObject>>&) {
   return length(point) <= radius;
 }
 
-Polygon::Polygon(std::vector<Vec2> outline, Brush fill) : Shape(fill) {
+Polygon::Polygon(std::vector<Vec2> outline, Brush fill) : Shape(std::move(fill)) {
   setPosition(Rect::enclosing(outline).center());
   for (Vec2& point : outline) point -= position();
   pMesh = tessellate(std::move(outline));

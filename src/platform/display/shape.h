@@ -1,5 +1,6 @@
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "platform/display/blend.h"
@@ -17,7 +18,7 @@ class Shape : public DisplayObject {
   Blend blend = Blend::Normal;
 
  protected:
-  explicit Shape(Brush fill) : fill(fill) {}
+  explicit Shape(Brush fill) : fill(std::move(fill)) {}
 
   void paintMesh(Painter& painter, const Mesh& mesh) const;
 };

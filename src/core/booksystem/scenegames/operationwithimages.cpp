@@ -14,7 +14,7 @@ GameOptions optionsFor(Operation operation) {
   GameOptions options{.area = kFullArea,
                       .needs = {"solutionposition", "numbers/item", "operatora", "operatorb"}};
   if (operation == Operation::Addition) {
-    options.needs.push_back("puzzles/puzzle/max");
+    options.needs.emplace_back("puzzles/puzzle/max");
   } else {
     options.needs.insert(options.needs.end(),
                          {"puzzles/puzzle/item", "puzzles/puzzle/itemcrossedout"});

@@ -468,7 +468,7 @@ void Slingshot::knockOut(Piece& enemy) {
   pPlayScope.after(kBurstAfter, [this, picture = enemy.picture] { destroyEnemy(picture); });
 }
 
-void Slingshot::destroyEnemy(Handle<Image> enemy) {
+void Slingshot::destroyEnemy(const Handle<Image>& enemy) {
   if (!enemy || !pBulletGroup) return;
   pBulletGroup->add<Emitter>(*pExplosion, enemy->position());
   playSound("enemyexplosion");

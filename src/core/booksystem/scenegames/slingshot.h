@@ -85,7 +85,7 @@ class Slingshot final : public Game {
   void onGlobalCollision(Body& a, Body& b, float force);
   void checkEnemyOutOfBounds();
   void knockOut(Piece& enemy);
-  void destroyEnemy(Handle<Image> enemy);
+  void destroyEnemy(const Handle<Image>& enemy);
   void checkGameEnd();
   void onEnterFrame();
 

@@ -329,7 +329,6 @@ TEST_F(AirHockeyRules, ALostMatchShowsTheBearAndBeginsAgainAtTheStoredLevel) {
   tap(*image("level2.png"));
   join(2, 1000);
   EXPECT_EQ(find<GameItem>()->pLevel, 2);
-  Watcher watcher;
   for (int turn = 0; turn < 4000 && scores().first < 4; ++turn) goalIn(player.wrong);
   EXPECT_EQ(scores().first, 4);
   sounds.clear();

@@ -25,7 +25,7 @@ struct Probe final : RoundGame {
     });
   }
 
-  Piece& addDot(Vec2 home, std::string name) {
+  Piece& addDot(Vec2 home, const std::string& name) {
     Piece& piece = addPiece(home);
     piece.pDisplayGroup.add<Image>("books/test/dot.png", Vec2{100, 100});
     piece.onDrop = [this, &piece, name] {

@@ -138,7 +138,7 @@ Moves mismatch(Board& board, const Cards& kind) {
   return {};
 }
 
-GamePlayer cardPairs(const std::string& screen, Cards kind, bool hasMusic) {
+GamePlayer cardPairs(const std::string& screen, const Cards& kind, bool hasMusic) {
   return {.screen = screen,
           .right = [kind](Board& b) { return pairUp(b, kind); },
           .wrong = [kind](Board& b) { return mismatch(b, kind); },

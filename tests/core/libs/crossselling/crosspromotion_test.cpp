@@ -141,7 +141,7 @@ TEST_F(Banners, AListThatCannotBeReadShowsNothing) {
   const TestServer::Answer answers[] = {
       {"Not found", 404},
       {"<html><body><form>Sign in to the hotel's network<input></body></html>"},
-      {"\x89PNG\r\n\x1a\n\0\0garbage"},
+      {std::string("\x89PNG\r\n\x1a\n\0\0garbage", 17)},
       {"<?xml version=\"1.0\"?><other><app id=\"1\"/></other>"},
       {.body = "<moreapps>" + app("1") + app("2") + "</moreapps>", .delivery = Delivery::Cut},
       {.body = "<moreapps>" + app("1"), .delivery = Delivery::Endless},

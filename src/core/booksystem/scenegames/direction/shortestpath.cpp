@@ -58,15 +58,13 @@ std::optional<std::vector<Maze>> pathsOfLength(int rows, int columns, int paths,
   Maze first = generateMaze(rows, columns, raceRules(winner + 1, exactly, kAttempts, length));
   if (!exactly(first)) return std::nullopt;
   for (int path = 0; path < paths; ++path) {
-    if (path == winner) {
-      mazes.push_back(std::move(first));
-      continue;
-    }
+    if (path == winner) continue;
     const auto longer = [length](const Maze& maze) { return cells(maze) >= length + 2; };
     Maze maze = generateMaze(rows, columns, raceRules(path + 1, longer, kOtherAttempts));
     if (!longer(maze)) return std::nullopt;
     mazes.push_back(std::move(maze));
   }
+  if (winner < paths) mazes.insert(mazes.begin() + winner, std::move(first));
   return mazes;
 }
 

@@ -34,6 +34,7 @@ class RoundGame : public Game {
   virtual void dealRound(const XmlNode& puzzle) = 0;
   /// Takes a solved round away before the next is dealt, and calls `done` when it is gone; by
   /// default at once. Run it on the round's own tweens or timers, so that a restart cancels it.
+  // NOLINTNEXTLINE(performance-unnecessary-value-param): overrides keep it for later.
   virtual void clearRound(Callback done) { done(); }
 
   /// Plays "completed" and reports the round. After a pause the next is dealt, or the game is won.

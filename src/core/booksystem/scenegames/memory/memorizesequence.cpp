@@ -75,7 +75,7 @@ void MemorizeSequence::dealRound(const XmlNode& puzzle) {
     addImage(*object, *pictures[k]);
     object->alpha = 0;
     round().scope().tween(*object, {.alpha = 1, .time = kFadeTime, .delay = kFadeTime});
-    pObjects.push_back(*object);
+    pObjects.emplace_back(*object);
   }
   pSolutionObjects = th->unsortTable(travellers);
   for (std::size_t n = 0; n < pSolutionObjects.size(); ++n) {
