@@ -58,6 +58,7 @@ class BuilderTest(ContentTest):
             ("a.xml", "<a><b></a>", "not well-formed"),
             ("a.xml", "<a><!-- note --></a>", "no comments"),
             ("a.lan", f"<a>{two}</a>", "missing translation (es la fr it pt ru)"),
+            ("a.lan", f"<a>{'<string><original>Hi</original></string>' * 2}</a>", "twice"),
             ("a.png", "", "not a kind of source"),
             ("a.abc", "X:1\nM:4/4\nL:1/4\nK:C\nCDEF|GAB|CDEF|C4|\n", "time units"),
             ("assets.toml", "[picture]", "unknown key 'picture'"),

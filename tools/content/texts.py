@@ -28,7 +28,17 @@ def make_xml(workshop: Workshop, name: str) -> list[bytes]:
         translations = element.findall("translation")
         if len(translations) > 1:
             check_languages([(each.get("lang"), each.text or "") for each in translations])
+    check_originals(root)
     return [data]
+
+
+def check_originals(root: ET.Element) -> None:
+    """The app keeps the first translation of a text, so a second one would never be seen."""
+    seen = set()
+    for original in root.iterfind("string/original"):
+        if original.text in seen:
+            raise ContentError(f"'{original.text}' is translated twice")
+        seen.add(original.text)
 
 
 def check_languages(texts: list[tuple[str, str]]) -> None:

@@ -15,7 +15,7 @@
 namespace {
 
 const Path kFolder = "resource/marketingpopups/";
-constexpr Color kPlum = Color::hex(0x863362);
+constexpr Color kPlum = Color::hex(0x7c2e58);
 constexpr Color kYellow = Color::hex(0xffeb39);
 
 constexpr Rect kListArea{200, 181, 1120, 776};
