@@ -50,10 +50,7 @@ void GameCompleted::buildCharacter() {
   SceneLayer* layer = loadLayout(pDisplayGroup, kPopups + "endgame/pompomanimation.xml", kPopups);
   if (!layer) return;
   pPompom = layer->item<AnimationItem>("pompom");
-  layer->onButton("backbutton", [this] {
-    pLeavesGame = true;
-    gotoBookMenu(gBackTo.bookId);
-  });
+  layer->onButton("backbutton", [] { gotoBookMenu(gBackTo.bookId); });
 }
 
 void GameCompleted::buildButtons() {
@@ -94,7 +91,8 @@ void GameCompleted::enter() {
 
 void GameCompleted::exit() {
   gSoundManager->setMusicVolume();
-  pLeavesGame ? stopMainMusic() : playMainMusic("gamemusic");
+  // Whoever leads out of the game, by the back button or the back key, leaves its music behind.
+  gScenes->isLeavingScene() ? stopMainMusic() : playMainMusic("gamemusic");
 }
 
 void GameCompleted::hop() {

@@ -28,7 +28,6 @@ class GameCompleted final : public Scene {
   /// The game that was won.
   std::string pBookId;
   std::string pSceneId;
-  bool pLeavesGame = false;
 
   Handle<FlowerFountain> pFountain;
   Handle<AnimationItem> pPompom;

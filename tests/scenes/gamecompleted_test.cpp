@@ -79,13 +79,18 @@ TEST_F(Celebration, ASceneWithoutAStickerGoesOnToTheReplayAndKeepsItsOwnMotion) 
 }
 
 TEST_F(Celebration, LeftEarlyStartsNoMusicOfItsOwn) {
-  winIn("maths/gamescene4");
-  tap(*image("backbutton"));
-  wait(3000);
-  EXPECT_EQ(gScenes->sceneName(), scenes::kActivities);
-  EXPECT_EQ(played("endgamemusic") + played("cakeshop"), 0);
-  EXPECT_THAT(music(), HasSubstr("maintheme"));
-  EXPECT_TRUE(image("maths/sticker4"));
+  options.device.platformName = "Android";
+  for (const bool byKey : {false, true}) {
+    SCOPED_TRACE(byKey ? "back key" : "back button");
+    launch();
+    winIn("maths/gamescene4");
+    byKey ? void(pressKey(Key::Back)) : tap(*image("backbutton"));
+    wait(3000);
+    EXPECT_EQ(gScenes->sceneName(), scenes::kActivities);
+    EXPECT_EQ(played("endgamemusic") + played("cakeshop"), 0);
+    EXPECT_THAT(music(), HasSubstr("maintheme"));
+    EXPECT_TRUE(image("maths/sticker4"));
+  }
 }
 
 TEST_F(Celebration, OverTheJigsawItIsTheJigsawsWin) {

@@ -53,10 +53,12 @@ void SceneManager::withoutNewOverlays(const Callback& events) {
 }
 
 void SceneManager::leaveScene() {
+  pLeavingScene = true;
   withoutNewOverlays([this] {
     hideOverlay();
     if (pCurrent.scene) pCurrent.scene->exit();
   });
+  pLeavingScene = false;
 }
 
 void SceneManager::beginChange(const Request& request) {

@@ -55,6 +55,8 @@ class SceneManager {
 
   /// Whether a scene or an overlay is on its way in or out.
   bool inTransition() const { return pChange.active() || pOverlayFade.active(); }
+  /// True while the present scene is being left, which also closes its overlay.
+  bool isLeavingScene() const { return pLeavingScene; }
 
   /// Emitted with a scene's name once it has been entered.
   Signal<void(const std::string&)>& entered() { return pEntered; }
@@ -102,6 +104,7 @@ class SceneManager {
   std::optional<Request> pRequested;
   /// Set while a change's events run; changes asked for then wait their turn.
   bool pRunningEvents = false;
+  bool pLeavingScene = false;
   Ticket pChange;
   Ticket pOverlayFade;
   Signal<void(const std::string&)> pEntered;

@@ -49,10 +49,14 @@ bool contains(std::string_view name, std::string_view piece) {
   return name.find(piece) != std::string_view::npos;
 }
 
-void follow(std::span<const Rule> rules, std::string_view name) {
+/// False when no rule fits.
+bool follow(std::span<const Rule> rules, std::string_view name) {
   for (const Rule& rule : rules) {
-    if (contains(name, rule.namePiece)) return rule.stepBack();
+    if (!contains(name, rule.namePiece)) continue;
+    rule.stepBack();
+    return true;
   }
+  return false;
 }
 
 }  // namespace
@@ -72,9 +76,13 @@ bool DeviceNavigationButtonsManager::onKeyEvent(const KeyEvent& event) {
 
 void DeviceNavigationButtonsManager::navigationActions() {
   const std::string overlay = gScenes->overlayName();
-  if (overlay.empty()) return follow(kSceneRules, gScenes->sceneName());
+  if (overlay.empty()) {
+    follow(kSceneRules, gScenes->sceneName());
+    return;
+  }
   // A new player must be given a level.
   if (contains(overlay, "chooseuserlevel")) return;
-  gScenes->hideOverlay();
+  // Leaving the scene closes the overlay on the way, which tells it that its game is left.
   follow(kOverlayRules, overlay);
+  if (gScenes->overlay()) gScenes->hideOverlay();
 }
