@@ -79,7 +79,7 @@ void GameCompleted::enter() {
   });
   if (pPompom) {
     pPompom->startAnimation("idle");
-    hop();
+    pompomAnimation1();
   }
 
   const bool isFirstWin =
@@ -95,7 +95,8 @@ void GameCompleted::exit() {
   gScenes->isLeavingScene() ? stopMainMusic() : playMainMusic("gamemusic");
 }
 
-void GameCompleted::hop() {
+/// One cycle of her hopping, which starts the next.
+void GameCompleted::pompomAnimation1() {
   Group& figure = pPompom->pDisplayGroup;
   const auto leap = [&](Milliseconds delay, float lean, Callback onStart, Callback onLanding) {
     pScope.tween(figure, {.y = figure.y - 100,
@@ -112,7 +113,7 @@ void GameCompleted::hop() {
                           .onComplete = onLanding});
   };
   leap(500, -20, [this] { pPompom->startAnimation("happy"); }, {});
-  leap(1600, 20, {}, [this] { hop(); });
+  leap(1600, 20, {}, [this] { pompomAnimation1(); });
 }
 
 void GameCompleted::showSticker() {
@@ -128,7 +129,7 @@ void GameCompleted::showSticker() {
   pScope.tween(sticker, {.scale = kStickerScale,
                          .time = 700,
                          .easing = easeOutElastic,
-                         .onComplete = [this, &sticker] { pulse(sticker, true); }});
+                         .onComplete = [this, &sticker] { stickerAnimation1(sticker); }});
   if (superGame) {
     popIn(pScope, addAward(*superGame, 450), 700, 1500);
     gSoundManager->directPlayVoiceOff("supergame.mp3");
@@ -142,10 +143,16 @@ Image& GameCompleted::addAward(const XmlNode& xml, float offsetX) {
                                   gStage->center() + Vec2{offsetX, -kAwardHeight});
 }
 
-void GameCompleted::pulse(Image& sticker, bool shrinks) {
-  pScope.tween(sticker, {.scale = shrinks ? 0.75f : kStickerScale,
-                         .time = 700,
-                         .onComplete = [=, this, &sticker] { pulse(sticker, !shrinks); }});
+void GameCompleted::stickerAnimation1(Image& sticker) {
+  pScope.tween(sticker, {.scale = 0.75f, .time = 700, .onComplete = [this, &sticker] {
+                           stickerAnimation2(sticker);
+                         }});
+}
+
+void GameCompleted::stickerAnimation2(Image& sticker) {
+  pScope.tween(sticker, {.scale = kStickerScale, .time = 700, .onComplete = [this, &sticker] {
+                           stickerAnimation1(sticker);
+                         }});
 }
 
 void GameCompleted::showRestartButtons(bool afterSticker) {

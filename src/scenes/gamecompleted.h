@@ -17,10 +17,12 @@ class GameCompleted final : public Scene {
  private:
   void buildCharacter();
   void buildButtons();
-  void hop();
+  void pompomAnimation1();
   void showSticker();
   Image& addAward(const XmlNode& xml, float offsetX);
-  void pulse(Image& sticker, bool shrinks);
+  /// The sticker's pulse: it shrinks, then grows back, and so on.
+  void stickerAnimation1(Image& sticker);
+  void stickerAnimation2(Image& sticker);
   void showRestartButtons(bool afterSticker);
   void restartGame(std::optional<int> level);
 

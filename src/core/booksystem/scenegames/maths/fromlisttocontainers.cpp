@@ -87,14 +87,14 @@ void FromListToContainers::createObject(Order& order) {
   order.waiting = copy;
   addImage(copy.pDisplayGroup, *order.kind);
   popIn(round().scope(), copy.pDisplayGroup, 700, gRandom->upTo(200));
-  copy.onPick = [this, &order, &copy] { onPick(order, copy); };
+  copy.onPick = [this, &order, &copy] { onPickObject(order, copy); };
   copy.onDrop = [this, &order, &copy] { onDrop(order, copy); };
   copy.onMove = [this, &order, &copy] {
     if (distance(copy.position(), copy.home()) > kRefillDistance) createObject(order);
   };
 }
 
-void FromListToContainers::onPick(Order& order, Piece& copy) {
+void FromListToContainers::onPickObject(Order& order, Piece& copy) {
   gSoundManager->stopVoiceOff();
   if (order.waiting == copy) order.waiting = {};
   std::ranges::replace(order.slots, Handle(copy), Handle<Piece>());

@@ -31,7 +31,7 @@ class FromListToContainers final : public RoundGame {
   void fillCell(Group& cell, const Order& order) const;
   void fillContainer(Order& order) const;
   void createObject(Order& order);
-  void onPick(Order& order, Piece& copy);
+  void onPickObject(Order& order, Piece& copy);
   void onDrop(Order& order, Piece& copy);
   const Order* orderAt(Vec2 position) const;
   void tidy(Order& order) const;
