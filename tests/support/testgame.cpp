@@ -166,6 +166,10 @@ void GameTest::expectAnswers(std::span<const Drop> drops,
 
 bool GameTest::win(const GamePlayer& player) {
   const int won = reported(game_events::kCompleted);
+  if (player.play) {
+    player.play(*this);
+    return reported(game_events::kCompleted) == won + 1;
+  }
   const auto signsOfSolving = [this] {
     return played("completed") + reported(game_events::kRoundSolved);
   };

@@ -49,6 +49,8 @@ class Board {
   Driver& pDriver;
 };
 
+class GameTest;
+
 /// A tap, or with `to` a drag.
 struct Move {
   Vec2 from;
@@ -81,6 +83,9 @@ struct GamePlayer {
   bool guesses = false;
   /// How many turns a win may take.
   int turns = 60;
+  /// For a game that is played frame by frame, with strokes or tilts rather than moves: plays
+  /// the ready game until it is won, or until it gives up. `right` is not used then.
+  std::function<void(GameTest&)> play;
 };
 
 void PrintTo(const GamePlayer& player, std::ostream* out);
@@ -99,6 +104,13 @@ struct Drop {
 
 /// Plays games by touch alone.
 class GameTest : public AppTest {
+ public:
+  /// How often the game has reported that event since `join`.
+  int reported(const std::string& event) const;
+
+  Board board{*this};
+  std::vector<Event> events;
+
  protected:
   /// Opens a game's scene, and gets it going at that level the way that the game asks for.
   void begin(const std::string& screen, int level, Milliseconds ready = 1500);
@@ -129,11 +141,6 @@ class GameTest : public AppTest {
   void survivesBadItemData(const Moves& moves, int level);
   /// Plays right moves until the game reports that it is won. False when it never does.
   bool win(const GamePlayer& player);
-  /// How often the game has reported that event since `join`.
-  int reported(const std::string& event) const;
-
-  Board board{*this};
-  std::vector<Event> events;
 
  private:
   Scope pListening;

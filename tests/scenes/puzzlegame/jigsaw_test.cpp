@@ -12,40 +12,17 @@
 #include "scenes/puzzlegame/puzzlelevels.h"
 #include "scenes/slots.h"
 #include "support/testgame.h"
+#include "support/testjigsaw.h"
 #include "support/testshell.h"
 
 namespace {
 
 constexpr Vec2 kPictureSize{960, 679};
-constexpr Milliseconds kSettling = 500;
-/// The knob's track, in the popup's layout.
-constexpr float kTrackStart = 705;
-constexpr float kTrackEnd = 1010;
-constexpr float kTrackY = 480;
-
-/// A picture in which every point tells where it lies: red grows to the right, green downwards.
-Bitmap pictureMap(int width, int height) {
-  Bitmap bitmap = Bitmap::filled(width, height, kWhite);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      bitmap.set(
-          x, y,
-          {(x + 0.5f) / static_cast<float>(width), (y + 0.5f) / static_cast<float>(height), 0.5f});
-    }
-  }
-  return bitmap;
-}
 
 /// Plays the jigsaw by touch, knowing only what the screen shows.
 class Jigsaw : public ShellTest {
  protected:
-  Jigsaw() { addPictures(); }
-
-  void addPictures() {
-    for (const int picture : {1, 2, 3})
-      addPicture(fmt::format("resource/puzzlegame/puzzlepackage1/scene{}.jpg", picture),
-                 pictureMap(480, 340));
-  }
+  Jigsaw() { hand.addPictures(); }
 
   /// Starts again on another screen shape, or with the camera.
   void relaunch(int width, int height, bool camera = false) {
@@ -55,120 +32,24 @@ class Jigsaw : public ShellTest {
     launch();
   }
 
+  Vec2 inLayout(Vec2 point) const { return designOrigin() + point; }
+
   void openChooser() {
     gBackTo = {kJigsawBook};
     gScenes->gotoScene(scenes::kChoosePuzzle);
     settle();
   }
 
-  Vec2 inLayout(Vec2 point) const { return designOrigin() + point; }
-
-  /// Slides the knob of the piece-count popup to where that level begins.
-  void slideTo(int level) {
-    const Vec2 knob = board.picture("puzzleknob").at();
-    const float x = level == 5 ? kTrackEnd + 60 : kTrackStart + (level - 1) * 76.25f + 20;
-    press(knob);
-    moveTo(inLayout({x, kTrackY}), 0, 6);
-    release();
-    step();
-  }
-
-  /// From the chooser: picture, piece count, play, until the board is ready.
-  void startPuzzle(int picture, int level) {
-    tap(board.pictures("thumbs/scene").at(picture - 1).at());
-    settle();
-    slideTo(level);
-    press("playbutton");
-    wait(kSettling);
-  }
-
   void play(int picture, int level) {
     openChooser();
-    startPuzzle(picture, level);
+    hand.startPuzzle(picture, level);
   }
 
-  /// Taps a button, and waits for what it does.
-  void press(std::string_view button) {
-    tapPicture(button);
-    wait(kSettling);
-    settle();
-  }
+  void press(std::string_view button) { hand.press(button); }
   using ShellTest::press;
 
-  Rect pictureArea() const { return board.picture("layouts/outline").box; }
-
-  /// The pieces still in the tray, which lies left of the picture, from the top.
-  std::vector<Seen> trayPieces() const {
-    const Rect screen = gStage->contentArea();
-    std::vector<Seen> pieces;
-    for (const Seen& piece : board.pictures(kPieceName)) {
-      if (piece.at().x < pictureArea().left && screen.contains(piece.at())) pieces.push_back(piece);
-    }
-    std::ranges::sort(pieces, {}, [](const Seen& piece) { return piece.at().y; });
-    return pieces;
-  }
-
-  /// Where a piece belongs: its middle shows the colour of the middle of its place.
-  std::vector<Vec2> placesOf(const std::vector<Seen>& pieces) const {
-    const Rect screen = gStage->contentArea();
-    const Bitmap shot = board.pixels(screen);
-    const float fineness = static_cast<float>(shot.width) / screen.width();
-    const Rect area = pictureArea();
-    std::vector<Vec2> places;
-    for (const Seen& piece : pieces) {
-      const Color seen = shot.at(static_cast<int>(piece.at().x * fineness),
-                                 static_cast<int>(piece.at().y * fineness));
-      places.push_back(area.topLeft() + Vec2{seen.r * area.width(), seen.g * area.height()});
-    }
-    return places;
-  }
-
-  /// Which piece of the grid that is, from 1, by the colour of its middle.
-  int numberOf(Vec2 place, PuzzleGrid grid) const {
-    const Rect area = pictureArea();
-    const auto column = static_cast<int>((place.x - area.left) / area.width() * grid.columns);
-    const auto row = static_cast<int>((place.y - area.top) / area.height() * grid.rows);
-    return row * grid.columns + column + 1;
-  }
-
-  /// Lifts the piece out of the tray sideways, and leaves the finger down on it.
-  void lift(Vec2 piece, int finger = 0) {
-    press(piece, finger);
-    moveTo(piece + kLift, finger);
-  }
-
-  /// Brings a lifted piece's middle to a point: it hangs as far left of the finger as it was
-  /// lifted.
-  void carry(Vec2 to, int finger = 0) { moveTo(to + kLift, finger, 6); }
-
-  /// Takes a piece out of the tray and lets it go at a point.
-  void dropOn(Vec2 piece, Vec2 to) {
-    lift(piece);
-    carry(to);
-    release();
-    wait(kSettling);
-  }
-
-  /// Moves a piece that lies on the board by as much as the finger moves.
-  void slide(Vec2 from, Vec2 to) {
-    press(from);
-    moveTo(to, 0, 6);
-    release();
-    wait(kSettling);
-  }
-
-  /// Places every piece, one after the other. False when a piece found no place.
-  bool solve(int pieces) {
-    for (int turn = 0; turn < pieces + 3; ++turn) {
-      const auto loose = trayPieces();
-      if (loose.empty()) return gScenes->overlayName() == scenes::kGameCompleted;
-      dropOn(loose.front().at(), placesOf({loose.front()}).front());
-    }
-    return false;
-  }
-
-  static constexpr Vec2 kLift{12, 0};
   Board board{*this};
+  JigsawHand hand{*this};
 };
 
 struct Size {
@@ -182,7 +63,7 @@ class EveryPieceCount : public Jigsaw, public testing::WithParamInterface<Size> 
 TEST_P(EveryPieceCount, IsFinishedByTouchAndRecordsTheWin) {
   const Size size = GetParam();
   relaunch(size.width, size.height);
-  addPictures();
+  hand.addPictures();
   const PuzzleGrid grid = kPuzzleLevels.at(size.level - 1);
   const int count = grid.columns * grid.rows;
   play(2, size.level);
@@ -190,7 +71,7 @@ TEST_P(EveryPieceCount, IsFinishedByTouchAndRecordsTheWin) {
   EXPECT_EQ(board.pictures(kPieceName).size(), static_cast<std::size_t>(count));
   EXPECT_EQ(played("choosepieces"), 1);
 
-  ASSERT_TRUE(solve(count));
+  ASSERT_TRUE(hand.solve(count));
   EXPECT_EQ(gPuzzlesData->getPuzzleLevel({kPuzzleCollection, 2}), size.level);
   EXPECT_TRUE(gProgressManager->isGameCompleted(User{}.id, "games", sceneOfSlot(kJigsawSlot)));
   EXPECT_EQ(played("crowd"), 1);
@@ -210,12 +91,12 @@ TEST_F(Jigsaw, APhotoBecomesAJigsawThatStoresNoLevelButWinsTheGame) {
   openChooser();
   press("custompuzzlebutton");
   press("takephoto");
-  wait(kSettling);
+  wait(kJigsawSettling);
   ASSERT_EQ(gScenes->overlayName(), scenes::kChooseLevelPopup);
-  slideTo(2);
+  hand.slideTo(2);
   press("playbutton");
-  wait(kSettling);
-  ASSERT_TRUE(solve(9));
+  wait(kJigsawSettling);
+  ASSERT_TRUE(hand.solve(9));
   EXPECT_EQ(gPuzzlesData->getPuzzleLevel(customPuzzle()), std::nullopt);
   EXPECT_TRUE(gProgressManager->isGameCompleted(User{}.id, "games", sceneOfSlot(kJigsawSlot)));
 }
@@ -223,17 +104,17 @@ TEST_F(Jigsaw, APhotoBecomesAJigsawThatStoresNoLevelButWinsTheGame) {
 TEST_F(Jigsaw, TheTrayNeverDealsThePiecesInOrderAndDealsAfreshEachTime) {
   std::set<std::vector<int>> deals;
   openChooser();
-  startPuzzle(1, 1);
+  hand.startPuzzle(1, 1);
   for (int deal = 0; deal < 6; ++deal) {
-    const auto pieces = trayPieces();
+    const auto pieces = hand.trayPieces();
     ASSERT_EQ(pieces.size(), 4u);
     std::vector<int> order;
-    for (const Vec2 place : placesOf(pieces)) order.push_back(numberOf(place, {2, 2}));
+    for (const Vec2 place : hand.placesOf(pieces)) order.push_back(hand.numberOf(place, {2, 2}));
     EXPECT_NE(order, (std::vector<int>{1, 2, 3, 4}));
     deals.insert(order);
     press("resetbutton");
     press("playbutton");
-    wait(kSettling);
+    wait(kJigsawSettling);
   }
   EXPECT_GT(deals.size(), 2u);
 }
@@ -248,7 +129,7 @@ TEST_F(Jigsaw, AFingerInTheTrayLiftsAPieceSidewaysAndScrollsUpright) {
   for (const Case& test : {Case{{6, 0}, false}, Case{{7, 0}, true}, Case{{4, 8}, false},
                            Case{{5, 8}, true}, Case{{0, 7}, false}}) {
     play(1, 3);
-    const Seen piece = trayPieces().front();
+    const Seen piece = hand.trayPieces().front();
     press(piece.at());
     moveTo(piece.at() + Vec2{test.move.x, 0});
     moveTo(piece.at() + test.move);
@@ -261,77 +142,77 @@ TEST_F(Jigsaw, AFingerInTheTrayLiftsAPieceSidewaysAndScrollsUpright) {
     EXPECT_EQ(there.front().box.width() > piece.box.width() * 1.2f, test.lifts)
         << test.move.x << "," << test.move.y;
     release();
-    wait(kSettling);
+    wait(kJigsawSettling);
   }
 }
 
 TEST_F(Jigsaw, APieceSnapsOnlyWithinHalfItsHeightAndLocksOnlyInItsOwnPlace) {
   relaunch(1024, 768);
-  addPictures();
+  hand.addPictures();
   play(1, 1);
-  const Rect area = pictureArea();
+  const Rect area = hand.pictureArea();
   // Where each piece of the layout belongs.
   const auto placeOf = [&](int number) {
     return area.topLeft() + Vec2{number % 2 ? 240.f : 720.f, number > 2 ? 509.5f : 170.f};
   };
   const auto piece = [&](int number) {
-    const auto pieces = trayPieces();
-    const auto places = placesOf(pieces);
+    const auto pieces = hand.trayPieces();
+    const auto places = hand.placesOf(pieces);
     for (std::size_t i = 0; i < pieces.size(); ++i)
-      if (numberOf(places[i], {2, 2}) == number) return pieces[i].at();
+      if (hand.numberOf(places[i], {2, 2}) == number) return pieces[i].at();
     ADD_FAILURE() << "no piece " << number << " in the tray";
     return Vec2{};
   };
 
   // Half the piece's height above its place is too far; a unit less is near enough.
-  lift(piece(1));
+  hand.lift(piece(1));
   float reach = 0;
   for (const Seen& shown : board.pictures(kPieceName))
     reach = std::max(reach, shown.box.height() / 2);
   const Vec2 outOfReach = placeOf(1) - Vec2{0, reach + 0.05f};
-  carry(outOfReach);
+  hand.carry(outOfReach);
   release();
-  wait(kSettling);
+  wait(kJigsawSettling);
   EXPECT_EQ(played("puzzlegame/sound"), 0);
-  slide(outOfReach, placeOf(1) - Vec2{0, reach - 1});
+  hand.slide(outOfReach, placeOf(1) - Vec2{0, reach - 1});
   EXPECT_EQ(played("puzzlegame/sound/sparkle"), 1);
   // Once in its place, it no longer moves.
-  slide(placeOf(1), placeOf(1) + Vec2{0, 200});
+  hand.slide(placeOf(1), placeOf(1) + Vec2{0, 200});
   EXPECT_THAT(board.pictures(kPieceName, Rect::around(placeOf(1), {4, 4})), Not(IsEmpty()));
 
   // In another's place a piece clicks, and keeps the right one out until it moves on; even with a
   // free place within reach, the first place in reach decides.
-  dropOn(piece(3), placeOf(2));
+  hand.dropOn(piece(3), placeOf(2));
   EXPECT_EQ(played("puzzlegame/sound/snap"), 1);
   const Vec2 below = placeOf(2) + Vec2{0, 260};
-  dropOn(piece(2), below);
+  hand.dropOn(piece(2), below);
   EXPECT_EQ(played("puzzlegame/sound"), 2);
   EXPECT_THAT(board.pictures(kPieceName, Rect::around(below, {4, 4})), Not(IsEmpty()));
   // Taken by a corner, clear of its tabs.
   const Vec2 corner{-120, -60};
-  slide(placeOf(2) + corner, placeOf(3) + corner);
+  hand.slide(placeOf(2) + corner, placeOf(3) + corner);
   EXPECT_EQ(played("puzzlegame/sound/sparkle"), 2);
-  slide(below, placeOf(2));
+  hand.slide(below, placeOf(2));
   EXPECT_EQ(played("puzzlegame/sound/sparkle"), 3);
   EXPECT_NE(gScenes->overlayName(), scenes::kGameCompleted);
-  dropOn(piece(4), placeOf(4));
+  hand.dropOn(piece(4), placeOf(4));
   EXPECT_EQ(gScenes->overlayName(), scenes::kGameCompleted);
 }
 
 TEST_F(Jigsaw, TheWinComesOnceWhenTheLastTwoPiecesGlideTogether) {
   play(1, 3);
   for (int placed = 0; placed < 14; ++placed) {
-    const Seen piece = trayPieces().front();
-    dropOn(piece.at(), placesOf({piece}).front());
+    const Seen piece = hand.trayPieces().front();
+    hand.dropOn(piece.at(), hand.placesOf({piece}).front());
   }
   // The last two wait where lines of the grid cross, out of reach of every place.
-  const Rect area = pictureArea();
+  const Rect area = hand.pictureArea();
   const Vec2 waiting[] = {area.topLeft() + Vec2{240, 170}, area.topLeft() + Vec2{720, 510}};
   std::vector<Vec2> places;
   for (const Vec2 at : waiting) {
-    const Seen piece = trayPieces().front();
-    places.push_back(placesOf({piece}).front());
-    dropOn(piece.at(), at);
+    const Seen piece = hand.trayPieces().front();
+    places.push_back(hand.placesOf({piece}).front());
+    hand.dropOn(piece.at(), at);
   }
   EXPECT_EQ(played("puzzlegame/sound"), 14);
   // Both are let go within a glide's time, so both glides end after the last piece is placed.
@@ -350,41 +231,41 @@ TEST_F(Jigsaw, TheWinComesOnceWhenTheLastTwoPiecesGlideTogether) {
 
 TEST_F(Jigsaw, ACancelledTouchNeitherSnapsNorStrandsThePiece) {
   play(1, 1);
-  Seen piece = trayPieces().front();
-  const Vec2 place = placesOf({piece}).front();
-  lift(piece.at());
-  carry(place);
+  Seen piece = hand.trayPieces().front();
+  const Vec2 place = hand.placesOf({piece}).front();
+  hand.lift(piece.at());
+  hand.carry(place);
   cancel();
-  wait(kSettling);
+  wait(kJigsawSettling);
   EXPECT_EQ(played("puzzlegame/sound"), 0);
   // Over the tray, a cancelled piece goes back into it.
   press(place);
-  moveTo({pictureArea().left - 100, place.y}, 0, 6);
+  moveTo({hand.pictureArea().left - 100, place.y}, 0, 6);
   cancel();
-  wait(kSettling);
-  EXPECT_EQ(trayPieces().size(), 4u);
-  piece = trayPieces().front();
-  dropOn(piece.at(), placesOf({piece}).front());
+  wait(kJigsawSettling);
+  EXPECT_EQ(hand.trayPieces().size(), 4u);
+  piece = hand.trayPieces().front();
+  hand.dropOn(piece.at(), hand.placesOf({piece}).front());
   EXPECT_EQ(played("puzzlegame/sound/sparkle"), 1);
 }
 
 TEST_F(Jigsaw, AReplayAtFewerPiecesKeepsTheBestAndTheBoardStaysLockedUnderThePopup) {
   play(3, 2);
-  ASSERT_TRUE(solve(9));
+  ASSERT_TRUE(hand.solve(9));
   wait(5000);
   press("playbutton_big");
   ASSERT_EQ(gScenes->overlayName(), scenes::kChooseLevelPopup);
   press("closebutton");
   // The finished board takes no more touches.
   const Seen placed = board.pictures(kPieceName).front();
-  slide(placed.at(), placed.at() + Vec2{0, 150});
+  hand.slide(placed.at(), placed.at() + Vec2{0, 150});
   EXPECT_THAT(board.pictures(kPieceName, Rect::around(placed.at(), {4, 4})), Not(IsEmpty()));
 
   press("resetbutton");
-  slideTo(1);
+  hand.slideTo(1);
   press("playbutton");
-  wait(kSettling);
-  ASSERT_TRUE(solve(4));
+  wait(kJigsawSettling);
+  ASSERT_TRUE(hand.solve(4));
   EXPECT_EQ(gPuzzlesData->getPuzzleLevel({kPuzzleCollection, 3}), 2);
 }
 
@@ -405,7 +286,7 @@ TEST_F(Jigsaw, SavingSaysSavedOnlyWhenItWasAndNeverReplacesAnEarlierPicture) {
   auto& jigsaw = dynamic_cast<Puzzle&>(*gScenes->scene());
   desktop.outcome = FakeDesktop::Status::Failed;
   jigsaw.savePuzzle();
-  wait(kSettling);
+  wait(kJigsawSettling);
   EXPECT_THAT(texts(), Contains("Your jigsaw puzzle could not be saved."));
   EXPECT_THAT(texts(), Not(Contains("Your jigsaw puzzle has been saved in the photo roll.")));
   EXPECT_EQ(played("savepuzzlefailed"), 1);
@@ -413,10 +294,10 @@ TEST_F(Jigsaw, SavingSaysSavedOnlyWhenItWasAndNeverReplacesAnEarlierPicture) {
 
   desktop.outcome = FakeDesktop::Status::Done;
   jigsaw.savePuzzle();
-  wait(kSettling);
+  wait(kJigsawSettling);
   press("yesbutton");
   jigsaw.savePuzzle();
-  wait(kSettling);
+  wait(kJigsawSettling);
   EXPECT_THAT(texts(), Contains("Your jigsaw puzzle has been saved in the photo roll."));
   ASSERT_EQ(desktop.saved.size(), 3u);
   EXPECT_NEAR(desktop.saved.back().width / static_cast<float>(desktop.saved.back().height),
@@ -426,7 +307,7 @@ TEST_F(Jigsaw, SavingSaysSavedOnlyWhenItWasAndNeverReplacesAnEarlierPicture) {
 TEST_F(Jigsaw, SharingWaitsForTheGate) {
   play(1, 1);
   dynamic_cast<Puzzle&>(*gScenes->scene()).sendPuzzle();
-  wait(kSettling);
+  wait(kJigsawSettling);
   EXPECT_THAT(desktop.mails, IsEmpty());
   const std::vector<std::string> words{"one", "two",   "three", "four", "five",
                                        "six", "seven", "eight", "nine"};
@@ -442,7 +323,7 @@ TEST_F(Jigsaw, SharingWaitsForTheGate) {
   }
   ASSERT_EQ(digits.size(), 4u);
   for (const int digit : digits) press("digit" + std::to_string(digit));
-  wait(kSettling);
+  wait(kJigsawSettling);
   ASSERT_EQ(desktop.mails.size(), 1u);
   EXPECT_EQ(desktop.mails[0].subject, "My jigsaw puzzle");
   EXPECT_EQ(desktop.mails[0].attachment, inTemporary("tosend.png"));
@@ -492,7 +373,7 @@ TEST_F(Jigsaw, TheKnobReachesTheLastCountOnlyAtItsEndAndIsKeptAcrossRuns) {
   EXPECT_THAT(texts(), Contains("24"));
 
   launch();
-  addPictures();
+  hand.addPictures();
   openChooser();
   tap(board.pictures("thumbs/scene").front().at());
   settle();

@@ -7,6 +7,7 @@
 #include "core/designarea.h"
 #include "platform/input/input.h"
 #include "platform/time/clock.h"
+#include "support/bookplayers.h"
 #include "support/testgame.h"
 
 namespace {
@@ -118,6 +119,8 @@ Moves leaveOpen(Board& board, Watcher& watcher) {
   return {{toContent(table->pusher), toContent(corner)}};
 }
 
+}  // namespace
+
 GamePlayer airHockeyPlayer() {
   auto good = std::make_shared<Watcher>();
   auto poor = std::make_shared<Watcher>();
@@ -130,6 +133,8 @@ GamePlayer airHockeyPlayer() {
           .settling = 34,
           .turns = 4000};
 }
+
+namespace {
 
 INSTANTIATE_TEST_SUITE_P(AirHockey, EveryGame, testing::Values(airHockeyPlayer()), gameName);
 

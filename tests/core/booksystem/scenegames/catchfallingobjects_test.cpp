@@ -12,6 +12,7 @@
 #include "platform/display/stage.h"
 #include "platform/input/accelerometer.h"
 #include "platform/scene/scenemanager.h"
+#include "support/bookplayers.h"
 #include "support/testgame.h"
 
 namespace {
@@ -76,6 +77,34 @@ float steer(const Sight& sight) {
   return std::clamp((chase->at().x - x) / kFullTiltFrom, -1.f, 1.f);
 }
 
+/// Plays by tilt alone, a frame at a time, until the condition holds or the time is up. A player
+/// who does not want to catch keeps out of every ball's way.
+bool tiltUntil(GameTest& test, const std::function<bool()>& until, Milliseconds limit,
+               bool catching = true) {
+  for (Milliseconds played = 0; played < limit; played += kStepTime) {
+    if (until()) return true;
+    Sight sight = look(test.board);
+    if (!catching) sight.kind = "nothing";
+    test.tilt(steer(sight), 0);
+    test.step();
+  }
+  test.tilt(0, 0);
+  return until();
+}
+
+/// Catches well until the last level, then keeps out of the way until the clock ends the game.
+void catchUntilTired(GameTest& test) {
+  const auto shows = [&](std::string_view text) {
+    return std::ranges::any_of(test.texts(), [&](const std::string& one) { return one == text; });
+  };
+  const bool tired = tiltUntil(
+      test, [&] { return shows("Level 3"); }, 300'000);
+  EXPECT_TRUE(tired) << "the last level never came";
+  if (!tired) return;
+  tiltUntil(
+      test, [&] { return test.reported(game_events::kCompleted) > 0; }, 300'000, false);
+}
+
 class CatchTest : public GameTest {
  protected:
   void openGame(const std::string& screen) {
@@ -89,18 +118,8 @@ class CatchTest : public GameTest {
     tap(board.picture("playbutton_big").at());
   }
 
-  /// Plays by tilt alone, a frame at a time, until the condition holds or the time is up. A player
-  /// who does not want to catch keeps out of every ball's way.
   bool play(const std::function<bool()>& until, Milliseconds limit, bool catching = true) {
-    for (Milliseconds played = 0; played < limit; played += kStepTime) {
-      if (until()) return true;
-      Sight sight = look(board);
-      if (!catching) sight.kind = "nothing";
-      tilt(steer(sight), 0);
-      step();
-    }
-    tilt(0, 0);
-    return until();
+    return tiltUntil(*this, until, limit, catching);
   }
 
   /// Waits without touching anything, and keeps count of the levels.
@@ -457,3 +476,7 @@ TEST_F(CatchTest, LeavingInMidPlayLeavesNothingBehind) {
 }
 
 }  // namespace
+
+GamePlayer catchFallingObjectsPlusPlayer() {
+  return {.screen = kPlus, .ready = 2800, .startsWith = "playbutton_big", .play = catchUntilTired};
+}

@@ -3,6 +3,7 @@
 
 #include "core/booksystem/scenegames/gameevents.h"
 #include "platform/time/clock.h"
+#include "support/bookplayers.h"
 #include "support/testgame.h"
 
 namespace {
@@ -291,3 +292,5 @@ TEST_F(CrossTheRiverRules, EachLevelEndsAtATotalScoreAndTheLastOneRunsOn) {
 }
 
 }  // namespace
+
+GamePlayer crossTheRiverPlayer() { return kCrossTheRiver; }

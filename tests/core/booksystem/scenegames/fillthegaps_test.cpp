@@ -1,6 +1,7 @@
 #include "core/booksystem/bookmanager.h"
 #include "core/booksystem/progressmanager.h"
 #include "core/booksystem/scenegames/gameitem.h"
+#include "support/bookplayers.h"
 #include "support/testgame.h"
 
 namespace {
@@ -159,3 +160,5 @@ TEST_F(FillTheGapsRules, WithACheckButtonTheLastRoundEndsTheGameWithoutARoundRep
 }
 
 }  // namespace
+
+GamePlayer fillTheGapsPlayer() { return kFillTheGaps; }

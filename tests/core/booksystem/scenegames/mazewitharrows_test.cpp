@@ -6,6 +6,7 @@
 #include "mazeboard.h"
 #include "platform/audio/audio.h"
 #include "platform/scene/scenemanager.h"
+#include "support/bookplayers.h"
 
 namespace {
 
@@ -147,3 +148,5 @@ TEST_F(MazeWithArrowsRules, LeftDuringTheWaitItReportsNothingMore) {
 }
 
 }  // namespace
+
+GamePlayer mazeWithArrowsPlayer() { return kMazeWithArrows; }

@@ -1,5 +1,6 @@
 #include "core/booksystem/scenegames/gameevents.h"
 #include "mazeboard.h"
+#include "support/bookplayers.h"
 
 namespace {
 
@@ -150,3 +151,5 @@ TEST_F(MazeWithExampleRules, AGridWithNoWayThatKeepsApartStillGivesARoundToWin) 
 }
 
 }  // namespace
+
+GamePlayer mazeWithExamplePlayer() { return kMazeWithExample; }

@@ -6,6 +6,7 @@
 #include "core/scenenames.h"
 #include "platform/audio/audio.h"
 #include "platform/scene/scenemanager.h"
+#include "support/bookplayers.h"
 #include "support/testgame.h"
 
 namespace {
@@ -26,6 +27,25 @@ bool shows(const Board& board, std::string_view text) {
                              [&](const Seen& seen) { return seen.name.find(text) == 0; });
 }
 
+/// Taps every mole that is out, glance after glance, until `done` or the time is up.
+bool catchMolesUntil(GameTest& test, const std::function<bool()>& done, Milliseconds limit) {
+  for (Milliseconds spent = 0; spent < limit; spent += kGlance) {
+    if (done()) return true;
+    for (const Seen& mole : molesOut(test.board)) test.tap(mole.at());
+    test.wait(kGlance);
+  }
+  return done();
+}
+
+/// Catches every mole until the last level, then tires, and the moles take the eggs.
+void catchMolesUntilTired(GameTest& test) {
+  const bool tired = catchMolesUntil(
+      test, [&] { return shows(test.board, "Level 3"); }, 120'000);
+  EXPECT_TRUE(tired) << "the last level never came";
+  if (!tired) return;
+  test.waitUntil([&] { return test.reported(game_events::kCompleted) > 0; }, 90'000);
+}
+
 class MolesTest : public GameTest {
  protected:
   void beginPlay(int seed = 1) {
@@ -37,14 +57,8 @@ class MolesTest : public GameTest {
     tap(pPlayButton);
   }
 
-  /// Taps every mole that is out, glance after glance, until `done` or the time is up.
   bool tapMolesUntil(const std::function<bool()>& done, Milliseconds limit) {
-    for (Milliseconds spent = 0; spent < limit; spent += kGlance) {
-      if (done()) return true;
-      for (const Seen& mole : molesOut(board)) tap(mole.at());
-      wait(kGlance);
-    }
-    return done();
+    return catchMolesUntil(*this, done, limit);
   }
 
   /// The one text that is a number.
@@ -147,3 +161,7 @@ TEST_F(MolesTest, SurvivesBadItemData) {
 }
 
 }  // namespace
+
+GamePlayer molesPlayer() {
+  return {.screen = kScreen, .startsWith = "playbutton_big", .play = catchMolesUntilTired};
+}

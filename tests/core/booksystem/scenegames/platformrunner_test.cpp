@@ -6,6 +6,7 @@
 #include "core/scenenames.h"
 #include "platform/audio/audio.h"
 #include "platform/scene/scenemanager.h"
+#include "support/bookplayers.h"
 #include "support/testgame.h"
 
 namespace {
@@ -21,8 +22,86 @@ constexpr float kJumpAhead = 8;
 /// So fast that an obstacle can go from under her before it is flat.
 constexpr float kFast = 20;
 
+bool shows(const Board& board, const std::string& text) {
+  return std::ranges::any_of(board.texts(), [&](const Seen& one) { return one.name == text; });
+}
+
 /// What a child watching the runner sees and does: she jumps when an obstacle is about to reach
 /// her, and for coins too high to run through while nothing is coming.
+class RunnerChild {
+ public:
+  explicit RunnerChild(GameTest& test) : pTest(test) {}
+
+  /// The runner, or where she was last seen while she blinks.
+  std::optional<Seen> runner() {
+    const auto seen = pTest.board.pictures("platformrunner/run");
+    if (!seen.empty()) pLastRunner = seen[0];
+    return pLastRunner;
+  }
+
+  /// Those that can still hurt, from left to right.
+  std::vector<Seen> obstacles() const {
+    std::vector<Seen> all;
+    for (const char* kind : kObstacles) {
+      for (const Seen& one : pTest.board.pictures(kind)) {
+        if (one.box.height() > kFlat) all.push_back(one);
+      }
+    }
+    std::ranges::sort(all, {}, [](const Seen& one) { return one.box.left; });
+    return all;
+  }
+
+  /// One frame of play: looks, maybe taps, and lets a frame pass.
+  void playFrame() {
+    const auto seen = runner();
+    if (!seen) return pTest.step();
+    const Rect me = seen->box;
+    ground = std::max(ground, me.bottom);
+    const auto ahead = obstacles();
+    const auto next =
+        std::ranges::find_if(ahead, [&](const Seen& one) { return one.box.right > me.left; });
+    float gap = 1e9;
+    if (next != ahead.end()) {
+      gap = next->box.left - me.right;
+      if (pLastGap > gap && pLastGap - gap < 60) pSpeed = pLastGap - gap;
+      pLastGap = gap;
+    }
+    const bool onGround = me.bottom >= ground - 1;
+    if (onGround && pSpeed > 0 && gap > 0 && gap / pSpeed <= kJumpAhead)
+      return pTest.tap(me.center());
+    if (onGround && pSpeed > 0 && gap > 40 * pSpeed && coinOverhead(me))
+      return pTest.tap(me.center());
+    pTest.step();
+  }
+
+  /// Plays well until the last level shows, then lets the lives go, as a tired child would.
+  void playToTheEnd() {
+    bool tired = false;
+    for (int frame = 0; frame < 30 * 600 && pTest.reported(game_events::kCompleted) == 0; ++frame) {
+      tired = tired || shows(pTest.board, "Level 3");
+      tired ? pTest.step() : playFrame();
+    }
+    EXPECT_TRUE(tired) << "the last level never came";
+  }
+
+  /// The bottom of the runner when she stands on the path.
+  float ground = 0;
+
+ private:
+  /// A coin run above her reach that a jump now would meet near its top.
+  bool coinOverhead(const Rect& me) const {
+    return std::ranges::any_of(pTest.board.pictures("platformrunner/coin"), [&](const Seen& coin) {
+      const float frames = (coin.box.left - me.right) / pSpeed;
+      return coin.box.bottom < me.top && frames > 8 && frames < 12;
+    });
+  }
+
+  GameTest& pTest;
+  std::optional<Seen> pLastRunner;
+  float pSpeed = 0;
+  float pLastGap = 1e9;
+};
+
 class RunnerTest : public GameTest {
  protected:
   void start(const std::function<void(XmlNode&)>& change = {}) {
@@ -35,25 +114,6 @@ class RunnerTest : public GameTest {
     tap(board.picture("playbutton_big").at());
   }
 
-  /// The runner, or where she was last seen while she blinks.
-  std::optional<Seen> runner() {
-    const auto seen = board.pictures("platformrunner/run");
-    if (!seen.empty()) pLastRunner = seen[0];
-    return pLastRunner;
-  }
-
-  /// Those that can still hurt, from left to right.
-  std::vector<Seen> obstacles() const {
-    std::vector<Seen> all;
-    for (const char* kind : kObstacles) {
-      for (const Seen& one : board.pictures(kind)) {
-        if (one.box.height() > kFlat) all.push_back(one);
-      }
-    }
-    std::ranges::sort(all, {}, [](const Seen& one) { return one.box.left; });
-    return all;
-  }
-
   /// Starts again when a lost game offers to.
   void playOn() {
     if (const auto play = board.pictures("playbutton_big"); !play.empty()) tap(play[0].at());
@@ -61,52 +121,11 @@ class RunnerTest : public GameTest {
 
   float stripX() const { return board.pictures("platformrunner/strip").at(0).box.left; }
   int hearts() const { return static_cast<int>(board.pictures("platformrunner/heart").size()); }
-  bool shows(const std::string& text) const {
-    return std::ranges::any_of(board.texts(), [&](const Seen& one) { return one.name == text; });
-  }
+  bool shows(const std::string& text) const { return ::shows(board, text); }
 
-  /// One frame of play: looks, maybe taps, and lets a frame pass.
-  void playFrame() {
-    const auto seen = runner();
-    if (!seen) return step();
-    const Rect me = seen->box;
-    pGround = std::max(pGround, me.bottom);
-    const auto ahead = obstacles();
-    const auto next =
-        std::ranges::find_if(ahead, [&](const Seen& one) { return one.box.right > me.left; });
-    float gap = 1e9;
-    if (next != ahead.end()) {
-      gap = next->box.left - me.right;
-      if (pLastGap > gap && pLastGap - gap < 60) pSpeed = pLastGap - gap;
-      pLastGap = gap;
-    }
-    const bool onGround = me.bottom >= pGround - 1;
-    if (onGround && pSpeed > 0 && gap > 0 && gap / pSpeed <= kJumpAhead) return tap(me.center());
-    if (onGround && pSpeed > 0 && gap > 40 * pSpeed && coinOverhead(me)) return tap(me.center());
-    step();
-  }
+  std::optional<Seen> runner() { return child.runner(); }
 
-  /// A coin run above her reach that a jump now would meet near its top.
-  bool coinOverhead(const Rect& me) const {
-    return std::ranges::any_of(board.pictures("platformrunner/coin"), [&](const Seen& coin) {
-      const float frames = (coin.box.left - me.right) / pSpeed;
-      return coin.box.bottom < me.top && frames > 8 && frames < 12;
-    });
-  }
-
-  /// Plays well until the last level shows, then lets the lives go, as a tired child would.
-  void playToTheEnd() {
-    bool tired = false;
-    for (int frame = 0; frame < 30 * 600 && reported(game_events::kCompleted) == 0; ++frame) {
-      tired = tired || shows("Level 3");
-      tired ? step() : playFrame();
-    }
-  }
-
-  std::optional<Seen> pLastRunner;
-  float pGround = 0;
-  float pSpeed = 0;
-  float pLastGap = 1e9;
+  RunnerChild child{*this};
 };
 
 TEST_F(RunnerTest, IsWonByJumpingInEachScreenShape) {
@@ -119,12 +138,10 @@ TEST_F(RunnerTest, IsWonByJumpingInEachScreenShape) {
     launch();
     gProgressManager->deleteUserProgress(User{}.id);
     sounds.clear();
-    pLastRunner.reset();
-    pGround = pSpeed = 0;
     start();
     EXPECT_EQ(played("/speech/en/platformrunner"), 1);
     EXPECT_TRUE(gAudio->playing(2));
-    playToTheEnd();
+    RunnerChild(*this).playToTheEnd();
     EXPECT_EQ(reported(game_events::kCompleted), 1);
     EXPECT_EQ(reported(game_events::kWrong), 0);
     EXPECT_GE(reported(game_events::kRight), 2);
@@ -173,7 +190,7 @@ TEST_F(RunnerTest, AHitCostsOneLifeAndPausesTwoSecondsEvenRightAfterANewLevel) {
     levels[0]->addProperty("completedscore", 1);
     levels[1]->addProperty("speed", 50);
   });
-  for (int frame = 0; frame < 30 * 60 && !shows("Level 2"); ++frame) playFrame();
+  for (int frame = 0; frame < 30 * 60 && !shows("Level 2"); ++frame) child.playFrame();
   const int before = played("platformrunner/impact");
   const int lives = hearts();
   ASSERT_TRUE(waitUntil([&] { return played("platformrunner/impact") > before; }, 3000))
@@ -204,21 +221,21 @@ TEST_F(RunnerTest, SheComesDownWhereverAJumpEnds) {
         [&] {
           playOn();
           const auto me = runner();
-          const auto all = obstacles();
+          const auto all = child.obstacles();
           const auto next = std::ranges::find_if(
               all, [&](const Seen& one) { return one.box.left > me->box.right; });
-          return next != all.end() && me->box.bottom >= pGround - 1 &&
+          return next != all.end() && me->box.bottom >= child.ground - 1 &&
                  next->box.left - me->box.right <= ahead * kFast;
         },
         60'000));
-    pGround = std::max(pGround, runner()->box.bottom);
+    child.ground = std::max(child.ground, runner()->box.bottom);
     const int lost = reported(game_events::kWrong);
     tap(runner()->at());
     // Long enough for a jump, a hit's pause and her blinking; she may be riding an obstacle down
     // just then. A lost game stops her where she is.
     wait(4500);
     if (reported(game_events::kWrong) == lost) {
-      EXPECT_TRUE(waitUntil([&] { return runner()->box.bottom >= pGround - 1; }, 500));
+      EXPECT_TRUE(waitUntil([&] { return runner()->box.bottom >= child.ground - 1; }, 500));
     }
   }
   EXPECT_GT(played("platformrunner/squash"), 5);
@@ -261,3 +278,9 @@ TEST_F(RunnerTest, SurvivesBadItemData) {
 }
 
 }  // namespace
+
+GamePlayer platformRunnerPlayer() {
+  return {.screen = kScreen, .startsWith = "playbutton_big", .play = [](GameTest& test) {
+            RunnerChild(test).playToTheEnd();
+          }};
+}

@@ -5,6 +5,7 @@
 
 #include "core/booksystem/scenegames/gameevents.h"
 #include "platform/system/random.h"
+#include "support/bookplayers.h"
 #include "support/testgame.h"
 
 namespace {
@@ -202,3 +203,5 @@ TEST_F(ShortestPathGenerator, GivesTheWinnerAShortLeadOfTwoCellsOnTheShippedGrid
 }
 
 }  // namespace
+
+GamePlayer shortestPathPlayer() { return kShortestPath; }

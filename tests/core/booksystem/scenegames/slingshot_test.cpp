@@ -9,6 +9,7 @@
 #include "platform/display/stage.h"
 #include "platform/scene/scenemanager.h"
 #include "platform/time/clock.h"
+#include "support/bookplayers.h"
 #include "support/testgame.h"
 #include "util/xmlparser.h"
 
@@ -204,6 +205,8 @@ class Aimer {
   int pShots = 0;
 };
 
+}  // namespace
+
 GamePlayer slingshotPlayer(std::string screen) {
   auto aimer = std::make_shared<Aimer>();
   return {.screen = std::move(screen),
@@ -216,6 +219,8 @@ GamePlayer slingshotPlayer(std::string screen) {
           .settling = 100,
           .turns = 20'000};
 }
+
+namespace {
 
 INSTANTIATE_TEST_SUITE_P(Slingshot, EveryGame, testing::Values(slingshotPlayer("games/gamescene4")),
                          gameName);

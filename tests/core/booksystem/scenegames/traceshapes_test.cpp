@@ -12,6 +12,7 @@
 #include "platform/display/line.h"
 #include "platform/scene/scenemanager.h"
 #include "platform/system/files.h"
+#include "support/bookplayers.h"
 #include "support/testgame.h"
 
 namespace {
@@ -42,61 +43,80 @@ int thumbnails(const Board& board) {
                             [](const Seen& seen) { return seen.box.width() < 200; }));
 }
 
-class TraceShapesTest : public GameTest {
+/// A child's finger that follows the blinking points of the shapes, wobbling a little.
+class Tracer {
  public:
+  explicit Tracer(GameTest& test) : pTest(test) {}
+
   /// Looks for the blinking point a while, as a child does while it fades in and out.
   std::optional<Target> lookForPoint(Milliseconds patience = 1500) {
     for (Milliseconds waited = 0; waited <= patience; waited += 33) {
-      if (auto target = shownPoint(board)) return target;
-      step();
+      if (auto target = shownPoint(pTest.board)) return target;
+      pTest.step();
     }
     return std::nullopt;
   }
 
   /// Draws from where the finger is to `to`, a stride a frame, wobbling across the way.
   void drawTo(Vec2 to) {
-    std::uniform_real_distribution<float> wobble(-pJitter, pJitter);
-    while (distance(pFinger, to) > kStride) {
-      const Vec2 way = (to - pFinger) * (1 / distance(pFinger, to));
-      pFinger = pFinger + way * kStride;
+    std::uniform_real_distribution<float> wobble(-kJitter, kJitter);
+    while (distance(finger, to) > kStride) {
+      const Vec2 way = (to - finger) * (1 / distance(finger, to));
+      finger = finger + way * kStride;
       const Vec2 across{-way.y, way.x};
-      moveTo(pFinger + across * wobble(pRandom));
+      pTest.moveTo(finger + across * wobble(pRandom));
     }
-    moveTo(pFinger = to);
+    pTest.moveTo(finger = to);
   }
 
   /// Traces every path that the shapes on the screen show, one point after the other, until no
   /// point shows any more. False when the game answered a wrong trace.
   bool traceWhatShows() {
-    const int wrongBefore = reported(game_events::kWrong);
+    const int wrongBefore = pTest.reported(game_events::kWrong);
+    const auto wrong = [&] { return pTest.reported(game_events::kWrong) > wrongBefore; };
     while (auto start = lookForPoint(3000)) {
-      press(pFinger = start->point.at());
+      pTest.press(finger = start->point.at());
       bool ended = start->ends;
-      while (!ended && reported(game_events::kWrong) == wrongBefore) {
+      while (!ended && !wrong()) {
         const auto target = lookForPoint(700);
         // A point still showing under the finger is the next path's first.
-        if (!target || distance(target->point.at(), pFinger) < 1) break;
+        if (!target || distance(target->point.at(), finger) < 1) break;
         drawTo(target->point.at());
         ended = target->ends;
       }
-      release();
-      if (reported(game_events::kWrong) > wrongBefore) return false;
-      if (reported(game_events::kCompleted) > 0) return true;
+      pTest.release();
+      if (wrong()) return false;
+      if (pTest.reported(game_events::kCompleted) > 0) return true;
     }
-    return reported(game_events::kWrong) == wrongBefore;
+    return !wrong();
   }
 
+  Vec2 finger;
+
+ private:
+  static constexpr float kJitter = 4;
+  GameTest& pTest;
+  std::mt19937 pRandom{7};
+};
+
+/// Traces all the shapes of the game, and waits for the win.
+void traceAll(GameTest& test) {
+  if (!Tracer(test).traceWhatShows()) return;
+  test.waitUntil([&] { return test.reported(game_events::kCompleted) > 0; }, 4000);
+}
+
+class TraceShapesTest : public GameTest {
+ public:
   /// Presses the first point and draws to the third.
   void startStroke() {
-    const auto start = lookForPoint();
+    const auto start = tracer.lookForPoint();
     ASSERT_TRUE(start);
-    press(pFinger = start->point.at());
-    for (int reached = 0; reached < 2; ++reached) drawTo(lookForPoint(700)->point.at());
+    press(tracer.finger = start->point.at());
+    for (int reached = 0; reached < 2; ++reached)
+      tracer.drawTo(tracer.lookForPoint(700)->point.at());
   }
 
-  Vec2 pFinger;
-  float pJitter = 4;
-  std::mt19937 pRandom{7};
+  Tracer tracer{*this};
 };
 
 TEST_F(TraceShapesTest, IsWonByTracingAtEachLevelInEachScreenShape) {
@@ -111,7 +131,7 @@ TEST_F(TraceShapesTest, IsWonByTracingAtEachLevelInEachScreenShape) {
     begin(kScreen, level);
     EXPECT_EQ(played("/speech/en/traceshapes"), 1);
     EXPECT_TRUE(gAudio->playing(2));
-    ASSERT_TRUE(traceWhatShows());
+    ASSERT_TRUE(tracer.traceWhatShows());
     ASSERT_TRUE(waitUntil([&] { return reported(game_events::kCompleted) == 1; }, 4000));
     EXPECT_EQ(reported(game_events::kWrong), 0);
     EXPECT_EQ(reported(game_events::kRoundSolved), 2);
@@ -149,12 +169,12 @@ TEST_F(TraceShapesTest, EveryWrongTraceTurnsRedAndStartsTheShapeAgainASecondLate
       {"the finger is lifted", WrongTrace::Lifted, [](TraceShapesTest& test) { test.release(); }},
       {"the finger leaves the shape", WrongTrace::LeftShape,
        [](TraceShapesTest& test) {
-         for (int i = 0; i < 10; ++i) test.moveTo(test.pFinger += Vec2{0, 10});
+         for (int i = 0; i < 10; ++i) test.moveTo(test.tracer.finger += Vec2{0, 10});
        }},
       {"the finger turns back", WrongTrace::WrongWay,
        [](TraceShapesTest& test) {
          // Slowly enough that the turn is judged before the point behind is left.
-         for (int i = 0; i < 40; ++i) test.moveTo(test.pFinger += Vec2{-1.5f, 0});
+         for (int i = 0; i < 40; ++i) test.moveTo(test.tracer.finger += Vec2{-1.5f, 0});
        }},
   };
   for (const Slip& slip : slips) {
@@ -182,7 +202,7 @@ TEST_F(TraceShapesTest, EveryWrongTraceTurnsRedAndStartsTheShapeAgainASecondLate
     wait(1100);
     EXPECT_TRUE(board.discs().empty());
     EXPECT_EQ(reported(game_events::kWrong), 1);
-    ASSERT_TRUE(traceWhatShows());
+    ASSERT_TRUE(tracer.traceWhatShows());
     EXPECT_EQ(reported(game_events::kWrong), 1);
   }
 }
@@ -201,13 +221,13 @@ TEST_F(TraceShapesTest, AStrokeTicksAtItsStartAndAtEveryPointWhileTheDotsShow) {
     // The line runs across the middle of its picture, with four points on it.
     const Rect shape = board.picture("placeholders/across").box;
     sounds.clear();
-    press(pFinger = shape.center() + Vec2{-160, 0});
+    press(tracer.finger = shape.center() + Vec2{-160, 0});
     EXPECT_EQ(played("traceshapes/tick"), hidden ? 1 : 2);
     EXPECT_EQ(reported(game_events::kRight), 1);
-    drawTo(shape.center() + Vec2{-80, 0});
+    tracer.drawTo(shape.center() + Vec2{-80, 0});
     EXPECT_EQ(played("traceshapes/tick"), hidden ? 1 : 3);
     EXPECT_EQ(reported(game_events::kRight), 2);
-    drawTo(shape.center() + Vec2{160, 0});
+    tracer.drawTo(shape.center() + Vec2{160, 0});
     EXPECT_EQ(reported(game_events::kRight), 3);
     EXPECT_EQ(reported(game_events::kRoundSolved), 1);
     EXPECT_EQ(played("sound/completed"), 1);
@@ -241,10 +261,10 @@ TEST_F(TraceShapesTest, ATracedShapeGivesWayToItsHiddenPicturesAndARoundsPicture
   EXPECT_TRUE(board.pictures("traceshapes/soccer-ball").empty());
   const auto references = [this] { return board.pictures("traceshapes/rainbow").size(); };
   EXPECT_EQ(references(), 1u);
-  const auto start = lookForPoint();
-  press(pFinger = start->point.at());
-  for (auto target = lookForPoint(700); target; target = lookForPoint(700)) {
-    drawTo(target->point.at());
+  const auto start = tracer.lookForPoint();
+  press(tracer.finger = start->point.at());
+  for (auto target = tracer.lookForPoint(700); target; target = tracer.lookForPoint(700)) {
+    tracer.drawTo(target->point.at());
     if (target->ends) break;
   }
   release();
@@ -287,7 +307,7 @@ TEST_F(TraceShapesTest, ShapesThatCannotBeTracedArePassedOverAndTheRoundStillEnd
       }
     });
     if (broken.traces) {
-      ASSERT_TRUE(traceWhatShows());
+      ASSERT_TRUE(tracer.traceWhatShows());
     }
     EXPECT_TRUE(waitUntil([&] { return reported(game_events::kCompleted) == 1; }, 12'000));
     EXPECT_EQ(reported(game_events::kRoundSolved), 2);
@@ -342,7 +362,7 @@ TEST_F(TraceShapesTest, EveryShippedShapeHasItsPointsAndTheWaysBetweenThemOnItsM
 
 TEST_F(TraceShapesTest, SurvivesBadItemData) {
   begin(kScreen, 3);
-  const Vec2 start = lookForPoint()->point.at();
+  const Vec2 start = tracer.lookForPoint()->point.at();
   survivesBadItemData({{start, start + Vec2{60, 0}}, {start, start + Vec2{0, 60}}}, 3);
 }
 
@@ -593,3 +613,5 @@ TEST_F(ShapeRules, TheSilhouetteShapePlaysItsOwnSoundsAndSendsNoEventForAReached
 }
 
 }  // namespace
+
+GamePlayer traceShapesPlayer() { return {.screen = kScreen, .play = traceAll}; }
