@@ -97,10 +97,10 @@ void catchUntilTired(GameTest& test) {
   const auto shows = [&](std::string_view text) {
     return std::ranges::any_of(test.texts(), [&](const std::string& one) { return one == text; });
   };
-  const bool tired = tiltUntil(
+  const bool reached = tiltUntil(
       test, [&] { return shows("Level 3"); }, 300'000);
-  EXPECT_TRUE(tired) << "the last level never came";
-  if (!tired) return;
+  EXPECT_TRUE(reached) << "the last level never came";
+  if (!reached) return;
   tiltUntil(
       test, [&] { return test.reported(game_events::kCompleted) > 0; }, 300'000, false);
 }

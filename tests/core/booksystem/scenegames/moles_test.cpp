@@ -39,10 +39,10 @@ bool catchMolesUntil(GameTest& test, const std::function<bool()>& done, Millisec
 
 /// Catches every mole until the last level, then tires, and the moles take the eggs.
 void catchMolesUntilTired(GameTest& test) {
-  const bool tired = catchMolesUntil(
+  const bool reached = catchMolesUntil(
       test, [&] { return shows(test.board, "Level 3"); }, 120'000);
-  EXPECT_TRUE(tired) << "the last level never came";
-  if (!tired) return;
+  EXPECT_TRUE(reached) << "the last level never came";
+  if (!reached) return;
   test.waitUntil([&] { return test.reported(game_events::kCompleted) > 0; }, 90'000);
 }
 
@@ -55,10 +55,6 @@ class MolesTest : public GameTest {
     begin(kScreen, 1);
     pPlayButton = board.picture("playbutton_big").at();
     tap(pPlayButton);
-  }
-
-  bool tapMolesUntil(const std::function<bool()>& done, Milliseconds limit) {
-    return catchMolesUntil(*this, done, limit);
   }
 
   /// The one text that is a number.
@@ -81,7 +77,8 @@ TEST_F(MolesTest, IsWonByTappingEveryMoleUntilLevelThreeInEachScreenShape) {
     beginPlay(run + 1);
     EXPECT_EQ(played("/speech/en/moles"), 1);
     EXPECT_TRUE(gAudio->playing(2));
-    ASSERT_TRUE(tapMolesUntil([&] { return shows(board, "Level 3"); }, 120'000));
+    ASSERT_TRUE(catchMolesUntil(
+        *this, [&] { return shows(board, "Level 3"); }, 120'000));
     // Every mole was caught in time: no egg went, and each level was reported as it came.
     EXPECT_EQ(reported(game_events::kWrong), 0);
     EXPECT_EQ(reported(game_events::kRight), 2);
@@ -145,7 +142,8 @@ TEST_F(MolesTest, LeavesNothingBehindWheneverItIsLeft) {
     SCOPED_TRACE(played);
     begin(kScreen, 1);
     tap(board.picture("playbutton_big").at());
-    tapMolesUntil([] { return false; }, played);
+    catchMolesUntil(
+        *this, [] { return false; }, played);
     if (const auto moles = board.pictures("moles/"); !moles.empty()) press(moles[0].at());
     leaveAndExpectNothingBehind();
   }
