@@ -46,8 +46,6 @@ std::vector<Book> books() {
 /// device, and a second child who finds none of it.
 class Road : public GameTest {
  protected:
-  Road() { jigsaw.addPictures(); }
-
   /// Waits for a picture to come and stand still, taps it, and waits for what that opens.
   void choose(std::string_view picture) {
     ASSERT_TRUE(waitUntil([&] { return image(picture) && !gScenes->inTransition(); }))
@@ -118,7 +116,7 @@ class Road : public GameTest {
     choose(fmt::format("silhouette{}", kJigsawSlot));
     ASSERT_EQ(gScenes->sceneName(), scenes::kChoosePuzzle);
     jigsaw.startPuzzle(1, 1);
-    ASSERT_TRUE(jigsaw.solve(4));
+    ASSERT_TRUE(jigsaw.solveByTrying(kPuzzleLevels[0]));
     choose("backbutton");
     EXPECT_EQ(gScenes->sceneName(), scenes::kActivities);
     EXPECT_TRUE(image(fmt::format("{}/sticker{}", kJigsawBook, kJigsawSlot)));

@@ -110,3 +110,31 @@ bool JigsawHand::solve(int pieces) {
   }
   return false;
 }
+
+bool JigsawHand::solveByTrying(PuzzleGrid grid) {
+  const Rect area = pictureArea();
+  std::vector<Vec2> free;
+  for (int row = 0; row < grid.rows; ++row) {
+    for (int column = 0; column < grid.columns; ++column) {
+      free.push_back(area.topLeft() + Vec2{(column + 0.5f) * area.width() / grid.columns,
+                                           (row + 0.5f) * area.height() / grid.rows});
+    }
+  }
+  const auto locks = [&] { return pDriver.played("puzzlegame/sound/sparkle"); };
+  while (!free.empty()) {
+    const auto loose = trayPieces();
+    if (loose.empty()) return false;
+    const int locked = locks();
+    dropOn(loose.front().at(), free.front());
+    auto place = free.begin();
+    // A piece let go on another's place sits there until it is moved on.
+    while (locks() == locked && std::next(place) != free.end()) {
+      slide(*place, *std::next(place));
+      ++place;
+    }
+    if (locks() == locked) return false;
+    free.erase(place);
+  }
+  pDriver.settle();
+  return gScenes->overlayName() == scenes::kGameCompleted;
+}

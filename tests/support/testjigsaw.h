@@ -16,14 +16,13 @@ inline constexpr float kTrackY = 480;
 /// A picture in which every point tells where it lies: red grows to the right, green downwards.
 Bitmap pictureMap(int width, int height);
 
-/// Plays the jigsaw by touch, knowing only what the screen shows. Its pictures are replaced by
-/// ones in which every point tells where it lies, as a child tells by the look of a piece where it
-/// goes.
+/// Plays the jigsaw by touch, knowing only what the screen shows. To tell by the look of a piece
+/// where it goes, as a child does, it needs the pictures of `addPictures`.
 class JigsawHand {
  public:
   explicit JigsawHand(Driver& driver) : pDriver(driver), pBoard(driver) {}
 
-  /// Puts those pictures in front of the collection's.
+  /// Puts pictures made by `pictureMap` in front of the collection's.
   void addPictures() const;
 
   /// Slides the knob of the piece-count popup to where that level begins.
@@ -52,6 +51,9 @@ class JigsawHand {
   void slide(Vec2 from, Vec2 to);
   /// Places every piece, one after the other. False when a piece found no place.
   bool solve(int pieces);
+  /// Places every piece as a child who cannot yet tell where one goes: takes one from the tray and
+  /// moves it from free place to free place until it locks. Needs no stand-in pictures.
+  bool solveByTrying(PuzzleGrid grid);
 
   static constexpr Vec2 kLift{12, 0};
 
