@@ -92,7 +92,7 @@ bool tiltUntil(GameTest& test, const std::function<bool()>& until, Milliseconds 
   return until();
 }
 
-/// Catches well until the last level, then keeps out of the way until the clock ends the game.
+/// Catches well until the last level, then puts the device down until the clock ends the game.
 void catchUntilTired(GameTest& test) {
   const auto shows = [&](std::string_view text) {
     return std::ranges::any_of(test.texts(), [&](const std::string& one) { return one == text; });
@@ -101,8 +101,8 @@ void catchUntilTired(GameTest& test) {
       test, [&] { return shows("Level 3"); }, 300'000);
   EXPECT_TRUE(reached) << "the last level never came";
   if (!reached) return;
-  tiltUntil(
-      test, [&] { return test.reported(game_events::kCompleted) > 0; }, 300'000, false);
+  test.tilt(0, 0);
+  test.waitUntil([&] { return test.reported(game_events::kCompleted) > 0; }, 300'000);
 }
 
 class CatchTest : public GameTest {
