@@ -2,9 +2,12 @@
 
 #include <CLI/CLI.hpp>
 #include <fmt/core.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <ctime>
+#include <filesystem>
+#include <optional>
 
 #include "core/scenenames.h"
 #include "platform/desktop/machine.h"
@@ -17,6 +20,7 @@
 #include "platform/scene/scenemanager.h"
 #include "platform/system/random.h"
 #include "scenes/puzzlegame/puzzlecreator.h"
+#include "thisbuild.h"
 #include "toolkit.h"
 #include "util/xmlparser.h"
 
@@ -43,6 +47,22 @@ std::string spread(std::vector<Milliseconds> times) {
 }
 
 double residentMegabytes() { return static_cast<double>(residentBytes()) / (1 << 20); }
+
+/// The most this process has had resident, in MiB.
+double peakMegabytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024;
+}
+
+/// The share of a core that the process spent on work that stands for `frames` steps of the app.
+template <class Work>
+double shareOfACore(int frames, const Work& work) {
+  const std::clock_t start = std::clock();
+  work();
+  const double busy = 1000.0 * static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+  return 100 * busy / (frames * kStepTime);
+}
 
 /// Runs frames as the window does; `advance` takes a step. Gives the columns of step time, draw
 /// time and share redrawn. Frames that are not redrawn do not count towards the draw time,
@@ -98,10 +118,70 @@ void measureScreen(const std::string& screen, std::size_t nameWidth) {
   goIntoPlay(driver, screen);
   gScreen->present();
   const std::string atRest = measureFrames(scene, [&](int) { driver.step(); });
+  // Left alone for a while, all that it does by itself, drawing included.
+  driver.wait(3000);
+  const double still = shareOfACore(kFrames, [&] {
+    for (int frame = 0; frame < kFrames; ++frame) {
+      driver.step();
+      gScreen->present();
+    }
+  });
   const std::string dragged = measureDrag(driver, scene);
-  fmt::print("{:{}} {:6.0f} {:5.0f} | {} | {}\n", screen, nameWidth, build, residentMegabytes(),
-             atRest, dragged);
+  fmt::print("{:{}} {:6.0f} {:5.0f} | {} {:5.1f}% | {}\n", screen, nameWidth, build,
+             residentMegabytes(), atRest, still, dragged);
   requireResources(driver);
+}
+
+/// From nothing to the town on the screen: the platform, the app, and the town built and drawn.
+void measureLaunch(std::size_t nameWidth) {
+  std::optional<Driver> driver;
+  const Milliseconds took = timeOf([&] {
+    driver.emplace(DriverOptions{.decodeAhead = true});
+    driver->launch();
+    driver->open(scenes::kMainMenu);
+    gScreen->present();
+  });
+  fmt::print("{:{}} {:6.0f} {:5.0f} | from nothing to the town on the screen\n", "launch",
+             nameWidth, took, residentMegabytes());
+}
+
+/// Every screen of the app in one run, as a child goes from one to the next, ten times over: the
+/// most resident in the first tour and after the tenth.
+void measureTours(std::size_t nameWidth) {
+  constexpr int kTours = 10;
+  auto screens = screensMatching("");
+  // The editor is another program.
+  std::erase_if(screens, [](const std::string& name) { return name.find("editor") != name.npos; });
+  Driver driver({.decodeAhead = true});
+  driver.launch();
+  std::vector<double> peaks;
+  for (int tour = 0; tour < kTours; ++tour) {
+    for (const std::string& screen : screens) {
+      driver.open(screen);
+      goIntoPlay(driver, screen);
+      for (int frame = 0; frame < 30; ++frame) {
+        driver.step();
+        gScreen->present();
+      }
+    }
+    peaks.push_back(peakMegabytes());
+  }
+  fmt::print(
+      "{:{}} {:>6} {:5.0f} | {} screens: {:.0f} MB at the peak of the first tour, {:.0f} "
+      "after {}, {:+.1f}%\n",
+      "tours", nameWidth, "-", residentMegabytes(), screens.size(), peaks.front(), peaks.back(),
+      kTours, 100 * (peaks.back() / peaks.front() - 1));
+  requireResources(driver);
+}
+
+/// All that the content build made, which goes with the program.
+void measureResources(std::size_t nameWidth) {
+  std::uintmax_t bytes = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(resourceFolder())) {
+    if (entry.is_regular_file()) bytes += entry.file_size();
+  }
+  fmt::print("{:{}} {:>6} {:>5} | {:.1f} MiB of built resources\n", "resources", nameWidth, "-",
+             "-", static_cast<double>(bytes) / (1 << 20));
 }
 
 /// Starts a game again once it has been won, from the overlay's middle level or play button.
@@ -358,9 +438,10 @@ void measureJigsaw() {
 void printHeading(std::size_t nameWidth) {
   const std::string columns =
       fmt::format("{:>6} {:>6} {:>6} {:>6} {:>5}", "step", "99%", "draw", "99%", "drawn");
+  const std::string alone = columns + fmt::format(" {:>6}", "core");
   fmt::print("{:{}} | {:{}} | {}\n", "Times in ms: the median and the 99th percentile",
-             nameWidth + 13, "left alone", columns.size(), "while a finger drags");
-  fmt::print("{:{}} {:>6} {:>5} | {} | {}\n", "screen", nameWidth, "build", "MB", columns, columns);
+             nameWidth + 13, "left alone, then still", alone.size(), "while a finger drags");
+  fmt::print("{:{}} {:>6} {:>5} | {} | {}\n", "screen", nameWidth, "build", "MB", alone, columns);
 }
 
 bool measurePlay(const std::string& pattern, int minutes) {
@@ -381,7 +462,9 @@ bool measure(const std::string& pattern) {
   const std::string kFixedLoads = "reference";
   const std::string kStrokeLoad = "strokes";
   const std::string kJigsawLoad = "jigsaw";
-  const bool fixedOnly = pattern == kFixedLoads || pattern == kStrokeLoad || pattern == kJigsawLoad;
+  const std::string kTourLoad = "tours";
+  const bool fixedOnly = pattern == kFixedLoads || pattern == kStrokeLoad ||
+                         pattern == kJigsawLoad || pattern == kTourLoad;
   const auto screens = fixedOnly ? std::vector<std::string>{} : screensMatching(pattern);
   std::size_t width = 36;
   for (const std::string& screen : screens) width = std::max(width, screen.size());
@@ -390,9 +473,13 @@ bool measure(const std::string& pattern) {
     tasks.push_back({screen, [=] { measureScreen(screen, width); }});
   }
   if (pattern.empty() || pattern == kFixedLoads) {
+    tasks.push_back({"the launch", [=] { measureLaunch(width); }});
+    tasks.push_back({"the resources", [=] { measureResources(width); }});
     tasks.push_back({"the reference scene", [=] { measureReferenceScene(width); }});
     tasks.push_back({"parsing", measureParsing});
   }
+  if (pattern.empty() || pattern == kTourLoad)
+    tasks.push_back({"the tours", [=] { measureTours(width); }});
   if (pattern.empty() || pattern == kStrokeLoad) {
     tasks.push_back({"a long drawing", [=] { measureStrokes(width); }});
   }
@@ -408,10 +495,13 @@ int main(int argc, char** argv) {
   std::string pattern;
   int minutes = 0;
   CLI::App parser("Measures every screen.", "bench");
-  parser.add_option("pattern", pattern,
-                    "Only screens that this expression matches; 'reference' for the fixed loads, "
-                    "'strokes' for a long drawing, 'jigsaw' for the cutting and dragging of 35 "
-                    "pieces");
+  parser.add_option(
+      "pattern", pattern,
+      "Only screens that this expression matches; 'reference' for the fixed loads (the "
+      "launch, the resources' size, a reference scene), 'tours' for ten tours of "
+      "every screen, "
+      "'strokes' for a long drawing, 'jigsaw' for the cutting and dragging of 35 "
+      "pieces");
   parser.add_option("--play", minutes,
                     "Plays each screen at random for that many minutes of its own time instead");
   CLI11_PARSE(parser, argc, argv);
