@@ -84,7 +84,8 @@ TEST_F(Analytics, OnlyTheMappedNamesBecomeHits) {
   }
   const auto before = sent().size();
   for (const std::string name :
-       {"enter_paint", "open_moreapps_popup", "Cross_Promotion", "show_single_banner", "nothing"}) {
+       {"enter_paint", "start_puzzle", "share_outfit", "open_moreapps_popup", "Cross_Promotion",
+        "show_single_banner", "nothing"}) {
     EXPECT_TRUE(gAnalytics->logEvent(name, {{"from", "x"}}));
   }
   EXPECT_EQ(sent().size(), before);

@@ -17,6 +17,7 @@
 #include "scenes/lib/parentalgate.h"
 #include "scenes/puzzlegame/puzzlelevels.h"
 #include "scenes/shellstate.h"
+#include "util/analyticsmanager.h"
 
 namespace {
 
@@ -159,5 +160,6 @@ void Scenario::shareScenario() {
                          .bodyIsHtml = true,
                          .attachment = inTemporary(file)});
     ++gShareCounter;
+    if (gAnalytics) gAnalytics->logEvent("share_outfit");
   });
 }

@@ -101,6 +101,11 @@ void Puzzle::create(const SceneParams& params) {
   pStars->removeWhenFinished = false;
   pStars->stop();
   playMainMusic("maintheme");
+  if (gAnalytics) {
+    const std::string id =
+        pPuzzleId.isCustom() ? std::string("custom") : std::to_string(pPuzzleId.index);
+    gAnalytics->logEvent("start_puzzle", {{"puzzleId", id}, {"level", std::to_string(pLevel)}});
+  }
 }
 
 void Puzzle::enter() { nextPuzzle(); }
