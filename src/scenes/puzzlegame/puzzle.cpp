@@ -317,12 +317,24 @@ bool Puzzle::checkComplete() {
   if (gPuzzlesData->getPuzzleLevel(pPuzzleId).value_or(0) < pLevel)
     gPuzzlesData->completePuzzle(pPuzzleId, pLevel);
   // The celebration awards the sticker only for a game that it finds not yet won.
-  gScenes->showOverlay(scenes::kGameCompleted, kAtOnce,
+  gScenes->showOverlay(scenes::kGameCompleted, fade(200),
                        CelebrationParams{.startGame = [this](std::optional<int>) { startGame(); },
                                          .data = {.hasLevels = false}});
   gProgressManager->completeGame(gProgressManager->pCurrentUser.id, kJigsawBook,
                                  sceneOfSlot(kJigsawSlot), 1);
   return true;
+}
+
+void Puzzle::returnToScroll(int number) {
+  const auto found = std::ranges::find(pPieces, number, &Piece::pId);
+  if (found == pPieces.end() || found->pInScroll || found->pPlaced || !pTray) return;
+  Piece& piece = *found;
+  piece.pSnapPoint.reset();
+  const Vec2 tray = pTrayArea.center();
+  pScope.tween(*piece.image, {.position = tray,
+                              .time = kGlideTime,
+                              .tag = kGlideTag,
+                              .onComplete = [this, &piece] { returnToScrollStep2(piece); }});
 }
 
 void Puzzle::returnToScrollStep2(Piece& piece) {

@@ -30,6 +30,9 @@ class Puzzle final : public Scene {
   void savePuzzle();
   /// Mails the board, once an adult has passed the gate.
   void sendPuzzle();
+  /// Glides a loose piece, by its number from 1, back into the tray. A piece that is in the tray
+  /// or in its place already stays.
+  void returnToScroll(int number);
 
  private:
   struct Piece {
