@@ -175,20 +175,31 @@ void MakeUpRoom::createColorDots(const std::string& group, const Button& button)
   palette.contentAnchored = true;
   palette.setPosition(kPaletteCenter);
   pPalette = palette;
+  pDots.clear();
   for (std::size_t i = 0; i < button.colors.size(); ++i) {
     const Color color = button.colors[i];
     auto& dot = palette.add<Group>();
     dot.setPosition(
         {kDotSpacing.x * static_cast<float>(i % 2), kDotSpacing.y * static_cast<float>(i / 2)});
     dot.add<Image>(kFolder + "colorbuttonbg.png", kDotSize);
-    dot.add<Image>(kFolder + "colorbuttonfront.png", kDotFrontSize).tint = color;
-    dot.onTap(pScope, [this, &dot, group, color] { onTapColorDot(dot, group, color); });
+    auto& front = dot.add<Image>(kFolder + "colorbuttonfront.png", kDotFrontSize);
+    front.tint = color;
+    pDots.push_back({front, color, color});
+    dot.onTap(pScope, [this, &dot, group, i] { onTapColorDot(dot, group, i); });
   }
 }
 
-void MakeUpRoom::onTapColorDot(Group& dot, const std::string& group, Color color) {
-  colorizeModel(group, color);
+void MakeUpRoom::onTapColorDot(Group& dot, const std::string& group, std::size_t index) {
+  colorizeModel(group, pDots.at(index).color);
   springFrom(pScope, dot, 0.7f, 700);
+}
+
+void MakeUpRoom::changePaletteColors() {
+  const float factor = pBrightness[pSelected] + kNeutral;
+  for (Dot& dot : pDots) {
+    dot.color = scaled(dot.originalColor, factor);
+    if (dot.front) dot.front->tint = dot.color;
+  }
 }
 
 void MakeUpRoom::colorizeModel(const std::string& group, std::optional<Color> color) {

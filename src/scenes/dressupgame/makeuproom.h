@@ -18,6 +18,10 @@ class MakeUpRoom final : public Scene {
  public:
   void create(const SceneParams& params) override;
 
+  /// Shows the palette's dots at the brightness of the group they colour, so that a dot gives
+  /// the colour it shows.
+  void changePaletteColors();
+
  private:
   /// The pictures of the face that one colour tints.
   struct Preview {
@@ -25,6 +29,14 @@ class MakeUpRoom final : public Scene {
     /// The colour last chosen, and that colour at the group's brightness.
     std::optional<Color> originalColor;
     std::optional<Color> color;
+  };
+
+  /// One colour of the palette.
+  struct Dot {
+    Handle<Image> front;
+    Color originalColor;
+    /// What the dot shows, and gives when tapped.
+    Color color;
   };
 
   struct Button {
@@ -42,7 +54,7 @@ class MakeUpRoom final : public Scene {
   void buildMirror(const std::vector<MirrorPicture>& worn);
   void selectCategory(std::size_t index);
   void createColorDots(const std::string& group, const Button& button);
-  void onTapColorDot(Group& dot, const std::string& group, Color color);
+  void onTapColorDot(Group& dot, const std::string& group, std::size_t index);
   void colorizeModel(const std::string& group, std::optional<Color> color = {});
   void changeBrightnessModel(const std::string& group, float factor);
   void onTouchSlider(const Touch& touch);
@@ -53,6 +65,7 @@ class MakeUpRoom final : public Scene {
   std::vector<Button> pButtons;
   std::map<std::string, Preview> pPreviews;
   Handle<Group> pPalette;
+  std::vector<Dot> pDots;
   Handle<Group> pKnob;
   float pGrip = 0;
   std::map<std::string, float> pBrightness;

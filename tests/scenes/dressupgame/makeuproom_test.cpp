@@ -1,3 +1,5 @@
+#include "scenes/dressupgame/makeuproom.h"
+
 #include "core/designarea.h"
 #include "core/scenenames.h"
 #include "platform/display/stage.h"
@@ -103,6 +105,18 @@ TEST_F(MakeUp, ADotAtTheBrightestKnobColoursThePreviewAndTheModel) {
   EXPECT_THAT(preview("eyebrows").tint, isNear(brightest, 0.005f));
   pressOk();
   EXPECT_THAT(wornHair().tint, isNear(brightest, 0.005f));
+}
+
+TEST_F(MakeUp, APaletteShownAtTheKnobsBrightnessGivesTheColourItShows) {
+  openMakeUp();
+  const Color chosen = dot(3).tint;
+  dragKnobTo(100);
+  const float brightest = (920.f - 235) / 885 + 0.5f;
+  dynamic_cast<MakeUpRoom&>(*gScenes->overlay()).changePaletteColors();
+  EXPECT_THAT(dot(3).tint, isNear(scaled(chosen, brightest), 0.005f));
+  tap(dot(3));
+  wait(800);
+  EXPECT_THAT(preview("hair").tint, isNear(scaled(scaled(chosen, brightest), brightest), 0.005f));
 }
 
 TEST_F(MakeUp, EachGroupKeepsItsKnobAndItsOwnPalette) {
