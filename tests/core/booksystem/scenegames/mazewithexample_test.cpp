@@ -1,4 +1,5 @@
 #include "core/booksystem/scenegames/gameevents.h"
+#include "core/booksystem/scenegames/gameitem.h"
 #include "mazeboard.h"
 #include "support/bookplayers.h"
 
@@ -98,6 +99,12 @@ class MazeWithExampleRules : public GameTest {
 
 TEST_F(MazeWithExampleRules, TheDuckKeepsToTheWayAndLeavesFootprintsBehind) {
   begin(kScreen, 3);
+  // A start names the game by its own short name, not by the folder that the book gives it.
+  find<GameItem>()->startGame(3);
+  const auto start = std::ranges::find(events, game_events::kStart, &Event::name);
+  ASSERT_NE(start, events.end());
+  ASSERT_NE(start->as<GameStart>(), nullptr);
+  EXPECT_EQ(start->as<GameStart>()->module, "mazewithexample");
   // From the start only east leads in; the others bump, and it hops for north and south.
   for (const Way way : {Way::North, Way::South, Way::West}) {
     sounds.clear();

@@ -26,7 +26,8 @@ const char* sequenceFor(Direction direction) {
 MazeWithExample::MazeWithExample()
     : MazeGame({.area = kArea,
                 .needs = {"buttons", "cell", "referenceobject", "character", "maze",
-                          "mazereference", "objects/pair/object"}}) {}
+                          "mazereference", "objects/pair/object"},
+                .module = "mazewithexample"}) {}
 
 void MazeWithExample::buildGame(const XmlNode& item) {
   pPitch = std::max(item.child("cell")->number("width", 1), 1.f);
