@@ -51,7 +51,7 @@ void MazeWithArrows::dealRound(const XmlNode& puzzle) {
   }
 }
 
-void MazeWithArrows::tryStep(Direction direction) {
+void MazeWithArrows::tryToMoveCharacter(Direction direction) {
   pAnimating = true;
   const bool onStart = pAt.column == 0;
   const bool allowed = onStart ? direction == Direction::East : !pMaze->wall(pAt, direction);

@@ -12,7 +12,7 @@ class MazeWithArrows final : public MazeGame {
   void buildGame(const XmlNode& item) override;
   void dealRound(const XmlNode& puzzle) override;
   bool walkable() const override { return !pAnimating; }
-  void tryStep(Direction direction) override;
+  void tryToMoveCharacter(Direction direction) override;
 
   Handle<Group> pPicture;
   Handle<DisplayObject> pCharacter;

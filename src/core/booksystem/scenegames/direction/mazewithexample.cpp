@@ -87,7 +87,7 @@ MazeWithExample::Floor& MazeWithExample::floor(Spot spot) {
   return pFloors[static_cast<std::size_t>((spot.row - 1) * pMaze->columns() + spot.column - 1)];
 }
 
-void MazeWithExample::tryStep(Direction direction) {
+void MazeWithExample::tryToMoveCharacter(Direction direction) {
   pAnimating = true;
   if (pCharacter) pCharacter->startAnimation(sequenceFor(direction));
   const Spot next = pAt.towards(direction);

@@ -22,7 +22,7 @@ class MazeWithExample final : public MazeGame {
   void buildGame(const XmlNode& item) override;
   void dealRound(const XmlNode& puzzle) override;
   bool walkable() const override { return !pAnimating; }
-  void tryStep(Direction direction) override;
+  void tryToMoveCharacter(Direction direction) override;
 
   /// Paints one of the two mazes, with its object on the exit cell, and gives back its picture.
   Group& paintMaze(const XmlNode& pair, bool reference);

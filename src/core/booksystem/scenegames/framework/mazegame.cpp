@@ -38,7 +38,7 @@ void MazeGame::addArrows(const XmlNode& item) {
                       [this, &arrow, scale, direction](const Touch&) {
                         gSoundManager->stopVoiceOff();
                         arrow.setScale(scale);
-                        if (playing() && walkable()) tryStep(direction);
+                        if (playing() && walkable()) tryToMoveCharacter(direction);
                       }});
   }
 }

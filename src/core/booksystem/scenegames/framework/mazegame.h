@@ -15,11 +15,11 @@ class MazeGame : public RoundGame {
  protected:
   using RoundGame::RoundGame;
 
-  /// Builds the item's `<buttons>` layer, whose four arrows call `tryStep`.
+  /// Builds the item's `<buttons>` layer, whose four arrows call `tryToMoveCharacter`.
   void addArrows(const XmlNode& item);
   /// The arrows answer only while this holds, and a round is being played.
   virtual bool walkable() const { return true; }
-  virtual void tryStep(Direction /*direction*/) {}
+  virtual void tryToMoveCharacter(Direction /*direction*/) {}
 
   void onStart() override;
   /// The next pair of the shuffled list.

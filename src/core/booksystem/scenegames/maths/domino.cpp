@@ -44,15 +44,15 @@ void Domino::dealRound(const XmlNode& puzzle) {
 
   pPuzzlePieces.clear();
   for (int i = 0; i < tiles; ++i) {
-    addTile(dots, chain[i], chain[i + 1],
-            i < placed ? pFinalPositions[i] : pInitialPositions[waitingPlaces[i - placed]]);
+    createPieceObj(dots, chain[i], chain[i + 1],
+                   i < placed ? pFinalPositions[i] : pInitialPositions[waitingPlaces[i - placed]]);
     if (i < placed) pPuzzlePieces.back()->lock();
   }
   pCurrentPiece = placed;
   if (placed == tiles) finishRound();
 }
 
-void Domino::addTile(const XmlNode& dots, int left, int right, Vec2 home) {
+void Domino::createPieceObj(const XmlNode& dots, int left, int right, Vec2 home) {
   Piece& tile = *pPuzzlePieces.emplace_back(&addPiece(home, kSteady));
   tile.onDrop = [this, &tile] { onDrop(tile); };
   addImage(tile.pDisplayGroup, *pItemXML->child("piecebase"));

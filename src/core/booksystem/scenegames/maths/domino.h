@@ -10,7 +10,7 @@ class Domino final : public RoundGame {
  private:
   void buildGame(const XmlNode& item) override;
   void dealRound(const XmlNode& puzzle) override;
-  void addTile(const XmlNode& dots, int left, int right, Vec2 home);
+  void createPieceObj(const XmlNode& dots, int left, int right, Vec2 home);
   void onDrop(Piece& tile);
   void pulseTiles();
 

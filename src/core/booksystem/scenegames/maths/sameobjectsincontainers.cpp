@@ -75,8 +75,8 @@ void SameObjectsInContainers::addCreator(XmlNode& kind) {
 }
 
 void SameObjectsInContainers::onDrop(Piece& copy, const XmlNode& kind) {
-  const auto slot = std::ranges::find_if(pEndPositions, [](const Slot& one) { return !one.copy; });
-  if (pDestinationArea.contains(copy.position()) && slot != pEndPositions.end()) {
+  Slot* slot = findEmptyPos();
+  if (pDestinationArea.contains(copy.position()) && slot) {
     *slot = {slot->position, copy, &kind};
     copy.moveTo(slot->position);
     playSound("snap");
@@ -85,6 +85,11 @@ void SameObjectsInContainers::onDrop(Piece& copy, const XmlNode& kind) {
   }
   restack();
   if (!pMustCheck) checkResult();
+}
+
+SameObjectsInContainers::Slot* SameObjectsInContainers::findEmptyPos() {
+  const auto slot = std::ranges::find_if(pEndPositions, [](const Slot& one) { return !one.copy; });
+  return slot == pEndPositions.end() ? nullptr : &*slot;
 }
 
 /// Earlier slots lie over later ones, and the container's front over them all.

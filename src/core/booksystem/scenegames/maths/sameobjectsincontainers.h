@@ -18,6 +18,8 @@ class SameObjectsInContainers final : public RoundGame {
   void dealRound(const XmlNode& puzzle) override;
   void addCreator(XmlNode& kind);
   void onDrop(Piece& copy, const XmlNode& kind);
+  /// The first free slot, in slot order, or none.
+  Slot* findEmptyPos();
   void restack();
   void checkResult();
 
