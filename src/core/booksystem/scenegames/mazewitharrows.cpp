@@ -15,6 +15,7 @@ MazeWithArrows::MazeWithArrows()
                 .area = kSmallArea,
                 .needs = {"buttons", "cell", "wall", "maze", "objects/pair/character",
                           "objects/pair/object"},
+                .puzzles = PuzzleOrder::AsItemSays,
                 .report = RoundReport::BareExceptLast}) {}
 
 void MazeWithArrows::buildGame(const XmlNode& item) {

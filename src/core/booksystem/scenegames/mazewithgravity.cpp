@@ -21,9 +21,9 @@ constexpr float kHintHeight = 337;
 }  // namespace
 
 MazeWithGravity::MazeWithGravity()
-    : MazeGame(
-          {.area = Rect::around({}, {1332, 960}),
-           .needs = {"cell", "wall", "maze", "objects/pair/character", "objects/pair/object"}}) {}
+    : MazeGame({.area = Rect::around({}, {1332, 960}),
+                .needs = {"cell", "wall", "maze", "objects/pair/character", "objects/pair/object"},
+                .puzzles = PuzzleOrder::AsItemSays}) {}
 
 void MazeWithGravity::buildGame(const XmlNode& item) {
   pPitch = std::max(item.child("wall")->number("width", 1), 1.f);

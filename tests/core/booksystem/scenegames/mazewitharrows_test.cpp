@@ -147,6 +147,32 @@ TEST_F(MazeWithArrowsRules, LeftDuringTheWaitItReportsNothingMore) {
   EXPECT_EQ(gScenes->overlayName(), "");
 }
 
+using MazeGames = GameTest;
+
+TEST_F(MazeGames, AnItemThatSaysRandomPlaysItsLevelsPuzzlesOutOfOrder) {
+  // A shuffle never keeps the written order, so of two puzzles the second comes first.
+  const auto twoPuzzles = [](XmlNode& item) {
+    item.addProperty("random", 1);
+    XmlNode& puzzles = *item.child("puzzles");
+    for (XmlNode* puzzle : puzzles.children("puzzle")) puzzles.removeChild(*puzzle);
+    for (const int columns : {3, 4}) {
+      XmlNode& puzzle = puzzles.addChild(XmlNode::newNode("puzzle"));
+      puzzle.addProperty("level", 1);
+      puzzle.addProperty("rows", 3);
+      puzzle.addProperty("columns", columns);
+    }
+  };
+  const std::tuple<const char*, const char*, int> cases[] = {
+      {kScreen, "mazewitharrows/cell", 1},
+      {"direction/gamescene4", "mazewithexample/cell", 2},
+      {"direction/mazewithgravity", "mazewithgravity/cell", 1}};
+  for (const auto& [screen, floor, mazes] : cases) {
+    SCOPED_TRACE(screen);
+    beginChanged(screen, 1, twoPuzzles);
+    EXPECT_EQ(std::ssize(board.pictures(floor)), 3 * 4 * mazes);
+  }
+}
+
 }  // namespace
 
 GamePlayer mazeWithArrowsPlayer() { return kMazeWithArrows; }

@@ -27,7 +27,8 @@ MazeWithExample::MazeWithExample()
     : MazeGame({.area = kArea,
                 .needs = {"buttons", "cell", "referenceobject", "character", "maze",
                           "mazereference", "objects/pair/object"},
-                .module = "mazewithexample"}) {}
+                .module = "mazewithexample",
+                .puzzles = PuzzleOrder::AsItemSays}) {}
 
 void MazeWithExample::buildGame(const XmlNode& item) {
   pPitch = std::max(item.child("cell")->number("width", 1), 1.f);
