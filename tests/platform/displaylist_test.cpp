@@ -104,6 +104,24 @@ TEST_F(DisplayList, AContentAnchoredBoxCountsUnseenChildrenButNoParticlesAndCanB
   EXPECT_THAT(seen.contentToLocal(seen.localToContent({8, 3})), isNear(Vec2{8, 3}, 0.1f));
 }
 
+// A layout can hold groups in groups to any depth; if each asked its children for their boxes
+// more than once, this would take years.
+TEST_F(DisplayList, ContentAnchoredGroupsNestedDeepMeasureAtOnce) {
+  constexpr int kDepth = 200;
+  Group& outer = gStage->add<Group>();
+  outer.setPosition({100, 100});
+  Group* inner = &outer;
+  for (int depth = 0; depth < kDepth; ++depth) {
+    inner->contentAnchored = true;
+    inner->add<Rectangle>(Rect{0, 0, 10, 10});
+    inner = &inner->add<Group>();
+    inner->setPosition({1, 0});
+  }
+  inner->add<Rectangle>(Rect{0, 0, 10, 10});
+  EXPECT_EQ(inner->contentBounds().size(), (Vec2{10, 10}));
+  EXPECT_GE(outer.contentBounds().width(), 10);
+}
+
 TEST(Viewport, TheContentAreaFollowsTheScreensShape) {
   const std::tuple<int, int, Vec2> cases[] = {
       {1024, 768, {1280, 960}}, {1280, 800, {1280, 800}}, {1700, 1000, {1275, 753}},

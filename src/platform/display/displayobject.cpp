@@ -58,8 +58,14 @@ void DisplayObject::retire() {
 }
 
 Transform DisplayObject::toParent() const {
+  return toParent(anchoredByBox() ? box() : std::nullopt);
+}
+
+// Takes the box, so that a group asks each child for its box once: asking twice at every level
+// of groups in groups would take twice as long with each level.
+Transform DisplayObject::toParent(const std::optional<Rect>& ownBox) const {
   Transform placed = Transform::placement(position(), rotation, {xScale, yScale});
-  placed.origin = placed(-anchorPoint());
+  if (anchoredByBox()) placed.origin = placed(-ownBox.value_or(Rect{}).pointAt(anchor));
   return placed;
 }
 

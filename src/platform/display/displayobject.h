@@ -83,6 +83,8 @@ class DisplayObject : public Trackable {
   Rect contentBounds() const;
 
   Transform toParent() const;
+  /// The same, for an object whose box is known already.
+  Transform toParent(const std::optional<Rect>& ownBox) const;
   Transform toContent() const;
   Vec2 localToContent(Vec2 point) const { return toContent()(point); }
   Vec2 contentToLocal(Vec2 point) const;
@@ -122,8 +124,8 @@ class DisplayObject : public Trackable {
   virtual void paint(Painter& painter) const = 0;
   /// Whether a point of the object's own coordinates hits it. A group appends its children's hits.
   virtual bool hitTest(Vec2 point, std::vector<Handle<DisplayObject>>& hits);
-  /// The point of the object's own coordinates that is put on (`x`, `y`).
-  virtual Vec2 anchorPoint() const { return box().value_or(Rect{}).pointAt(anchor); }
+  /// Whether (`x`, `y`) places the object's anchor point, a share of its box, or its origin.
+  virtual bool anchoredByBox() const { return true; }
   /// Marks the object as gone and ends all that it does.
   virtual void retire();
 

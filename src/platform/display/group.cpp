@@ -51,7 +51,7 @@ std::optional<Rect> Group::box() const {
   for (const auto& child : pChildren) {
     const auto childBox = child->box();
     if (!childBox) continue;
-    const Rect placed = child->toParent()(*childBox);
+    const Rect placed = child->toParent(childBox)(*childBox);
     all = all ? all->united(placed) : placed;
   }
   return all;
@@ -62,7 +62,7 @@ void Group::freezeBox() {
   pFrozenBox = box();
 }
 
-Vec2 Group::anchorPoint() const { return contentAnchored ? DisplayObject::anchorPoint() : Vec2{}; }
+bool Group::anchoredByBox() const { return contentAnchored; }
 
 void Group::silence() {
   DisplayObject::silence();

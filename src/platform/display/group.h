@@ -65,7 +65,7 @@ class Group : public DisplayObject {
  protected:
   void paint(Painter& painter) const override;
   bool hitTest(Vec2 point, std::vector<Handle<DisplayObject>>& hits) override;
-  Vec2 anchorPoint() const override;
+  bool anchoredByBox() const override;
   void retire() override;
 
  private:

@@ -23,5 +23,5 @@ class Line final : public DisplayObject {
  private:
   void paint(Painter& painter) const override;
   bool hitTest(Vec2 point, std::vector<Handle<DisplayObject>>&) override;
-  Vec2 anchorPoint() const override { return {}; }
+  bool anchoredByBox() const override { return false; }
 };
