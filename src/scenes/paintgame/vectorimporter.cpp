@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/display/line.h"
+#include "platform/system/trace.h"
 
 namespace {
 
@@ -84,7 +85,8 @@ VectorImporter::VectorImporter(Parameters parameters) : parameters(std::move(par
   rotation = this->parameters.rotation;
   setScale(this->parameters.scale);
   if (this->parameters.alpha) alpha = std::clamp(*this->parameters.alpha, 0.f, 1.f);
-  if (this->parameters.file) load(*this->parameters.file);
+  const auto& file = this->parameters.file;
+  if (file && !load(*file)) traceBadResource("Missing or broken page: {}", file->name);
 }
 
 std::optional<Vec2> VectorImporter::getCenter() const {
