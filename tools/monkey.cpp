@@ -2,7 +2,9 @@
 
 #include <CLI/CLI.hpp>
 #include <fmt/core.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <ctime>
 #include <numeric>
 #include <set>
@@ -11,6 +13,7 @@
 #include "core/booksystem/config.h"
 #include "platform/render/painter.h"
 #include "platform/scene/scenemanager.h"
+#include "platform/system/device.h"
 #include "platform/system/files.h"
 #include "platform/system/random.h"
 #include "toolkit.h"
@@ -29,6 +32,13 @@ struct Arguments {
 constexpr char kBlankScene[] = "blank";
 /// How many actions the monkey may spend on other screens before it is brought back.
 constexpr int kLongestWander = 15;
+/// How often it makes sure that it could leave the screen it is on, and how hard it tries.
+constexpr int kActionsToAWayOut = 40;
+constexpr int kBackPressesToLeave = 3;
+constexpr int kTapsToLeave = 200;
+/// The author's tool, on a desktop, is left by closing its window, and its own windows, which the
+/// author drags aside, may cover the button that plays the scene.
+constexpr char kLeftByItsWindow[] = "editorscene";
 /// Painting to a list is cheap, but real drawing costs as much as hundreds of steps.
 constexpr int kActionsToAPainting = 5;
 constexpr int kActionsToADrawing = 150;
@@ -48,6 +58,14 @@ DriverOptions optionsFor(std::uint64_t seed) {
           .seed = seed};
 }
 
+/// Consecutive seeds go through every screen shape in every language.
+std::string languageFor(std::uint64_t seed, const std::vector<std::string>& languages) {
+  return languages[seed / kDisplays.size() % languages.size()];
+}
+
+/// Where the monkey is: the scene, and the overlay over it if any.
+std::string placeNow() { return gScenes->sceneName() + " " + gScenes->overlayName(); }
+
 std::string describe(const Census& c) {
   return fmt::format("{} objects, {} timers, {} tweens, {} frame and {} input listeners", c.objects,
                      c.timers, c.tweens, c.frameListeners, c.inputListeners);
@@ -56,9 +74,16 @@ std::string describe(const Census& c) {
 class Monkey final : Driver {
  public:
   Monkey(std::string screen, std::uint64_t seed, bool verbose)
-      : Driver(optionsFor(seed)), pScreen(std::move(screen)), pChance(~seed), pVerbose(verbose) {}
+      : Driver(optionsFor(seed)),
+        pScreen(std::move(screen)),
+        pLanguage(languageFor(seed, options.settings.availableLanguages)),
+        pChance(~seed),
+        pVerbose(verbose) {}
 
   void play(int actions) {
+    launch();
+    gConfig->setLanguage(pLanguage);
+    gConfig->setVoiceLanguage(pLanguage);
     launch();
     gScenes->define(kBlankScene, [] { return std::make_unique<Scene>(); });
     goBlank();
@@ -69,6 +94,7 @@ class Monkey final : Driver {
       check();
       if (done % kActionsToAPainting == 0) paint();
       if (done % kActionsToADrawing == 0) screenshot();
+      if (done % kActionsToAWayOut == 0) requireWayOut();
       pWandered = gScenes->sceneName() == pHome ? 0 : pWandered + 1;
       if (pWandered > kLongestWander) comeBack();
     }
@@ -105,17 +131,27 @@ class Monkey final : Driver {
   Vec2 pointIn(const Rect& area) { return area.pointAt({pChance.fraction(), pChance.fraction()}); }
   Vec2 anywhere() { return pointIn(gStage->contentArea()); }
 
-  /// Mostly a point at which a touch would reach some object that listens.
-  Vec2 aim() {
-    auto targets =
+  /// The objects on the screen that listen to touches, back to front.
+  std::vector<DisplayObject*> targets() const {
+    auto found =
         all<DisplayObject>(gScenes->overlay() ? gScenes->overlay()->pDisplayGroup : *gStage);
-    std::erase_if(targets, [](DisplayObject* object) {
+    std::erase_if(found, [](DisplayObject* object) {
       return object->touches().listenerCount() + object->taps().listenerCount() == 0 ||
              !(object->shown() || object->hitWhenUnseen) ||
              !object->contentBounds().overlaps(gStage->contentArea());
     });
-    if (targets.empty() || pChance.upTo(6) == 1) return anywhere();
-    return pointIn(pChance.pick(targets)->contentBounds().intersected(gStage->contentArea()));
+    return found;
+  }
+
+  Vec2 pointOn(const DisplayObject& target) {
+    return pointIn(target.contentBounds().intersected(gStage->contentArea()));
+  }
+
+  /// Mostly a point at which a touch would reach some object that listens.
+  Vec2 aim() {
+    const auto found = targets();
+    if (found.empty() || pChance.upTo(6) == 1) return anywhere();
+    return pointOn(*pChance.pick(found));
   }
 
   void tapSomething() {
@@ -169,6 +205,47 @@ class Monkey final : Driver {
   void startPlaying() { tapIntoPlay(*this); }
   void goBack() { pressKey(Key::Back); }
   void suspend() { suspendAndResume(); }
+
+  /// Throws unless the back key, or tapping what can be tapped, leads off the screen: to
+  /// another scene or overlay, or out of the app.
+  void requireWayOut() {
+    if (gScenes->sceneName().find(kLeftByItsWindow) != std::string::npos) return;
+    for (const int finger : std::set(pHeld)) lift(finger);
+    gInput->cancelAll();
+    settle();
+    const std::string place = placeNow();
+    const auto left = [&] {
+      settle();
+      return placeNow() != place || std::exchange(gDevice->exitRequested, false);
+    };
+    for (int i = 0; i < kBackPressesToLeave; ++i) {
+      pressKey(Key::Back);
+      if (left()) return;
+    }
+    // Each thing that can be tapped in turn, smallest first, since buttons are small. They are
+    // found anew each time, as a tap may change them.
+    for (int i = 0; i < kTapsToLeave; ++i) {
+      auto found = targets();
+      std::ranges::stable_sort(found, {}, [](const DisplayObject* object) {
+        const Rect box = object->contentBounds().intersected(gStage->contentArea());
+        return box.width() * box.height();
+      });
+      tap(found.empty() ? anywhere() : found[i % found.size()]->contentBounds().center());
+      wait(pChance.upTo(600));
+      if (left()) return;
+    }
+    const std::string picture = fmt::format("build/stuck-{}.png", ::getpid());
+    if (std::FILE* file = std::fopen(picture.c_str(), "wb")) {
+      const std::string png = screenshot().encodePng();
+      std::fwrite(png.data(), 1, png.size(), file);
+      std::fclose(file);
+    }
+    throw std::runtime_error(
+        fmt::format("There is no way out of {}: neither {} presses of the "
+                    "back key nor {} taps lead anywhere else. It looks as "
+                    "{} shows.",
+                    place, kBackPressesToLeave, kTapsToLeave, picture));
+  }
 
   void comeBack() {
     closeAlerts();
@@ -237,6 +314,7 @@ class Monkey final : Driver {
   }
 
   const std::string pScreen;
+  const std::string pLanguage;
   /// Apart from the app's generator, so that watching does not change what the app does.
   Random pChance;
   const bool pVerbose;
@@ -258,8 +336,9 @@ bool letLoose(const Arguments& arguments) {
                        screen, seed, arguments.actions)});
     }
   }
-  fmt::print("{} screens, {} runs of {} actions on each, from seed {}\n", screens.size(),
-             arguments.runs, arguments.actions, arguments.seed);
+  fmt::print("{} screens, {} runs of {} actions on each, from seed {}: {} actions\n",
+             screens.size(), arguments.runs, arguments.actions, arguments.seed,
+             static_cast<long long>(tasks.size()) * arguments.actions);
   const bool passed = runApart(tasks);
   if (passed) fmt::print("Nothing broke.\n");
   return passed;
