@@ -1,34 +1,14 @@
 #include "platform/system/files.h"
 
-#include <sys/resource.h>
-
-#include <csignal>
 #include <fstream>
 #include <iterator>
 
+#include "support/fulldisk.h"
 #include "support/test.h"
 
 namespace {
 
 using FileRules = PlatformTest;
-
-/// While it lives, no file can grow beyond a few bytes.
-class FullDisk final {
- public:
-  FullDisk() {
-    ::getrlimit(RLIMIT_FSIZE, &pLimit);
-    const rlimit small{16, pLimit.rlim_max};
-    ::setrlimit(RLIMIT_FSIZE, &small);
-  }
-  ~FullDisk() {
-    ::setrlimit(RLIMIT_FSIZE, &pLimit);
-    std::signal(SIGXFSZ, pHandler);
-  }
-
- private:
-  rlimit pLimit{};
-  void (*pHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
-};
 
 TEST_F(FileRules, AnyBytesReadBackAsWritten) {
   for (const std::string& bytes :

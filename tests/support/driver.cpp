@@ -81,7 +81,7 @@ void Driver::reboot() {
                       .seed = options.seed,
                       .defaultFont = kDefaultFont,
                       .audioOutput = options.audioOutput,
-                      .desktop = &desktop,
+                      .desktop = options.desktop ? options.desktop : &desktop,
                       .decodeAhead = options.decodeAhead,
                       .traceObserver = [this](TraceKind kind, const std::string& line) {
                         traces.push_back(line);

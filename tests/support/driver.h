@@ -25,6 +25,8 @@ struct DriverOptions {
   AudioOutput* audioOutput = nullptr;
   /// For runs that draw every frame; see `PlatformOptions`.
   bool decodeAhead = false;
+  /// The other programs, where not the fake `desktop`.
+  Desktop* desktop = nullptr;
 };
 
 /// What is running; comparing two of these shows what something left behind.
