@@ -81,9 +81,17 @@ for ((kill = 1; kill <= kills; ++kill)); do
   app=$!
   changeLanguages &
   clicker=$!
-  # The first files are written at once, the first change comes after two seconds, and another
-  # every second and a half.
-  sleep "$((RANDOM % 5)).$((RANDOM % 10))"
+  # Half the kills fall while it starts and writes its first files; the others once the language
+  # has changed, at any moment of the changes that follow, each of which takes a second and a half.
+  if ((kill % 2)); then
+    sleep "$((RANDOM % 3)).$((RANDOM % 10))"
+  else
+    for _ in {1..150}; do
+      cmp -s "$data/options.cfg" "$home/before/options.cfg" 2>/dev/null || break
+      sleep 0.1
+    done
+    sleep "$((RANDOM % 2)).$((RANDOM % 10))"
+  fi
   kill -KILL "$app" 2>/dev/null
   wait "$app" 2>/dev/null
   kill -KILL "$clicker" 2>/dev/null
@@ -101,5 +109,5 @@ for ((kill = 1; kill <= kills; ++kill)); do
 done
 drafts=$(find "$data" -name '.draft-*' 2>/dev/null | wc -l)
 echo "$((kill > kills ? kills : kill)) kills, after which the settings had changed $changes times; $drafts drafts left"
-((changes > kills / 3)) || { echo "FAILED: too few kills fell after a change"; status=1; }
+((changes >= kills / 2)) || { echo "FAILED: too few kills fell after a change"; status=1; }
 exit $status

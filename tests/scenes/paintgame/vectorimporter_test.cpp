@@ -169,6 +169,10 @@ TEST_F(ColouringPage, ABadOrMissingFileGivesAnEmptyPage) {
   }
   EXPECT_FALSE(page({.file = "missing.json"}).bounds);
   EXPECT_FALSE(page({}).bounds);
+  for (const char* name :
+       {"broken.json", "object.json", "number.json", "binary.json", "missing.json"}) {
+    expectBadResource(name);
+  }
 
   // Entries of the wrong kind count for nothing, and the rest of the page is still drawn.
   addResource("odd.json", R"([7, "shape", [], [3, {"line": "0 0 1 1"}], [{"bezier": [1, 2, 3]}],
