@@ -303,7 +303,7 @@ class Monkey final : Driver {
       if (!book) throw std::runtime_error(fmt::format("The saved book {} does not load", id));
       for (const XmlNode* scene : book->listed("scenes", "scene")) {
         const std::string sceneId = scene->attribute("id", "");
-        open(id + "/" + sceneId);
+        open(fmt::format("{}/{}", id, sceneId));
         if (gBookManager->getCurrentSceneName() != sceneId) {
           throw std::runtime_error(
               fmt::format("The saved book {} does not open its scene {}", id, sceneId));

@@ -104,13 +104,13 @@ void GameCompleted::pompomAnimation1() {
                           .time = 300,
                           .delay = delay,
                           .easing = easeOut,
-                          .onStart = onStart});
+                          .onStart = std::move(onStart)});
     pScope.tween(figure, {.y = figure.y,
                           .rotation = 0,
                           .time = 300,
                           .delay = delay + 300,
                           .easing = easeIn,
-                          .onComplete = onLanding});
+                          .onComplete = std::move(onLanding)});
   };
   leap(500, -20, [this] { pPompom->startAnimation("happy"); }, {});
   leap(1600, 20, {}, [this] { pompomAnimation1(); });

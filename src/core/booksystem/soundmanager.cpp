@@ -40,7 +40,7 @@ SoundHandle SoundManager::getHandlerById(const std::string& id) const {
 }
 
 Milliseconds SoundManager::getDuration(const std::string& id) const {
-  const SoundHandle sound = getHandlerById(id);
+  SoundHandle sound = getHandlerById(id);
   return sound ? sound->duration : 0;
 }
 

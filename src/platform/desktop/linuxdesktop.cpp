@@ -148,7 +148,7 @@ Desktop::Errand LinuxDesktop::handOver(std::vector<std::string> arguments) {
 std::shared_ptr<Process> LinuxDesktop::start(std::vector<std::string> arguments,
                                              Process::Output output) {
   const std::string program = arguments.front();
-  const auto process = Process::start(std::move(arguments), output);
+  auto process = Process::start(std::move(arguments), output);
   if (process) {
     pProcesses.push_back(process);
   } else {

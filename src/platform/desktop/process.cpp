@@ -40,13 +40,15 @@ bool Process::isInstalled(const std::string& program) {
   const char* path = std::getenv("PATH");
   std::istringstream folders(path ? path : "");
   for (std::string folder; std::getline(folders, folder, ':');) {
-    if (::access((folder + "/" + program).c_str(), X_OK) == 0) return true;
+    folder += '/';
+    folder += program;
+    if (::access(folder.c_str(), X_OK) == 0) return true;
   }
   return false;
 }
 
 std::shared_ptr<Process> Process::start(std::vector<std::string> arguments, Output output) {
-  const auto process = std::make_shared<Process>();
+  auto process = std::make_shared<Process>();
   int ends[2] = {-1, -1};
   if (output == Output::Collected) {
     if (::pipe2(ends, O_CLOEXEC) != 0) return nullptr;

@@ -2,7 +2,7 @@
 
 #include "platform/display/geometry.h"
 
-struct _SDL_Sensor;
+struct _SDL_Sensor;  // NOLINT(bugprone-reserved-identifier): the library's own name
 
 /// Feeds the accelerometer: from the machine's own sensor if it has one, else from the arrow keys.
 class TiltSource {

@@ -25,7 +25,9 @@ b2BodyType toBox2d(BodyType type) {
 }
 
 Body& bodyOf(b2Fixture* fixture) {
-  return *reinterpret_cast<Body*>(fixture->GetBody()->GetUserData().pointer);
+  // The physics library keeps our body as a number.
+  return *reinterpret_cast<Body*>(  // NOLINT(performance-no-int-to-ptr)
+      fixture->GetBody()->GetUserData().pointer);
 }
 
 }  // namespace

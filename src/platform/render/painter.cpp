@@ -1,5 +1,7 @@
 #include "platform/render/painter.h"
 
+#include <cmath>
+
 #include "platform/display/picture.h"
 
 namespace {
@@ -79,7 +81,7 @@ bool Painter::outOfSight(std::span<const Vec2> points, float margin) const {
 Vertex Painter::vertex(Vec2 target, Color color, Vec2 uv) const {
   const float opacity = std::clamp(color.a * pAlpha, 0.f, 1.f) * 255;
   const auto channel = [opacity](float share) {
-    return static_cast<std::uint8_t>(std::clamp(share, 0.f, 1.f) * opacity + 0.5f);
+    return static_cast<std::uint8_t>(std::lround(std::clamp(share, 0.f, 1.f) * opacity));
   };
   return {target, uv, {channel(color.r), channel(color.g), channel(color.b), channel(1)}};
 }

@@ -8,7 +8,9 @@
 namespace {
 
 // The tessellator knows a point by an opaque pointer that must not be null: its index plus one.
-void* toToken(std::size_t index) { return reinterpret_cast<void*>(index + 1); }
+void* toToken(std::size_t index) {
+  return reinterpret_cast<void*>(index + 1);  // NOLINT(performance-no-int-to-ptr)
+}
 
 void onVertex(void* token, void* mesh) {
   const auto index = static_cast<int>(reinterpret_cast<std::uintptr_t>(token) - 1);

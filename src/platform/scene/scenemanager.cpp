@@ -124,7 +124,8 @@ void SceneManager::endChange() {
   pEntered.emit(pCurrent.name);
 }
 
-void SceneManager::showOverlay(const std::string& name, Transition transition, SceneParams params) {
+void SceneManager::showOverlay(const std::string& name, Transition transition,
+                               const SceneParams& params) {
   const Handle<Scene> host = pCurrent.scene;
   if (!isDefined(name) || !host || host == pRefusesOverlays) {
     return trace("Cannot show the overlay {}", name);
@@ -185,7 +186,8 @@ void SceneManager::closeOverlay() {
 }
 
 // Not a tween, so that cancelling every tween of the app leaves transitions running.
-Ticket SceneManager::animate(Milliseconds time, std::function<void(float)> show, Callback done) {
+Ticket SceneManager::animate(Milliseconds time, const std::function<void(float)>& show,
+                             const Callback& done) {
   show(0);
   return pScope.everyFrame([=, start = gClock->now()] {
     const bool over = gClock->reached(start + time);

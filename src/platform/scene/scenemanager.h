@@ -43,7 +43,7 @@ class SceneManager {
   /// `overlayBegan` all run inside this call. Any effect is a fade. It is refused while the scene
   /// is being left, and from the events of an overlay that is being replaced.
   void showOverlay(const std::string& name, Transition transition = kAtOnce,
-                   SceneParams params = {});
+                   const SceneParams& params = {});
   /// Without an effect, its `exit` and the scene's `overlayEnded` run inside this call.
   void hideOverlay(Transition transition = kAtOnce);
 
@@ -88,7 +88,7 @@ class SceneManager {
   void endChange();
   void closeOverlay();
   Showing make(const std::string& name, Group& parent);
-  Ticket animate(Milliseconds time, std::function<void(float)> show, Callback done);
+  Ticket animate(Milliseconds time, const std::function<void(float)>& show, const Callback& done);
   void updateBlocking();
 
   std::map<std::string, Factory> pFactories;

@@ -256,7 +256,7 @@ Outcome Files::writeNow(const std::string& place, const Path& path, std::string_
   const int file = ::mkostemp(draft.data(), O_CLOEXEC);
   if (file < 0) return outcomeOf(false, path);
   const bool written = writeAll(file, bytes) && ::fsync(file) == 0;
-  const Outcome outcome = outcomeOf(written && ::rename(draft.c_str(), place.c_str()) == 0, path);
+  Outcome outcome = outcomeOf(written && ::rename(draft.c_str(), place.c_str()) == 0, path);
   ::close(file);
   if (outcome) {
     flushFolder(folder);

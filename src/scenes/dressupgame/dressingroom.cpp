@@ -115,7 +115,8 @@ void DressingRoom::create(const SceneParams&) {
                   .onRelease = [this](const Touch& touch) { onTouchBackground(touch); }});
   }
   pLayer->onButton("homebutton", [] { gScenes->gotoScene(scenes::kMainMenu, kSceneFade); });
-  if ((pTrail = pLayer->getItemById<EmitterItem>("touchemitter"))) {
+  pTrail = pLayer->getItemById<EmitterItem>("touchemitter");
+  if (pTrail) {
     pTrail->stop();
     pDisplayGroup.insert(pTrail->pDisplayGroup);
   }
@@ -589,20 +590,19 @@ void DressingRoom::resetModel() {
 void DressingRoom::onSaveButton() {
   if (pSave.active() || !pModel) return;
   // Only a picture that is really kept is announced as saved.
-  pSave =
-      gDesktop->saveToPhotoLibrary(captureScenario(), pScope, [this](const DesktopReply& reply) {
-        if (reply.status == DesktopReply::Status::Cancelled) return;
-        const bool saved = reply.done();
-        gScenes->showOverlay(
-            scenes::kGenericPopup, kAtOnce,
-            GenericPopupParams{
-                .message = _->t(saved ? "Your design has been saved in the photo gallery."
-                                      : "Your design could not be saved."),
-                .audioHandler =
-                    saved ? loadSound(SoundManager::speechFile("savedressup.mp3")) : SoundHandle(),
-                .okbuttontext = _->t("Ok")});
-        if (saved) ++gShareCounter;
-      });
+  pSave = gDesktop->saveToPhotoLibrary(captureScenario(), pScope, [](const DesktopReply& reply) {
+    if (reply.status == DesktopReply::Status::Cancelled) return;
+    const bool saved = reply.done();
+    gScenes->showOverlay(
+        scenes::kGenericPopup, kAtOnce,
+        GenericPopupParams{
+            .message = _->t(saved ? "Your design has been saved in the photo gallery."
+                                  : "Your design could not be saved."),
+            .audioHandler =
+                saved ? loadSound(SoundManager::speechFile("savedressup.mp3")) : SoundHandle(),
+            .okbuttontext = _->t("Ok")});
+    if (saved) ++gShareCounter;
+  });
 }
 
 Bitmap DressingRoom::captureScenario(const std::optional<std::string>& fileName) {

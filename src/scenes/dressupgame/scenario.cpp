@@ -76,7 +76,8 @@ void Scenario::create(const SceneParams& params) {
   const Rect screen = visibleDesignArea();
   menu.pDisplayGroup.setPosition({screen.right - kCornerInset, screen.bottom - kCornerInset});
 
-  if ((pTrail = layer->getItemById<EmitterItem>("touchemitter"))) {
+  pTrail = layer->getItemById<EmitterItem>("touchemitter");
+  if (pTrail) {
     pTrail->stop();
     pDisplayGroup.insert(pTrail->pDisplayGroup);
   }

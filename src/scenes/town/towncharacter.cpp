@@ -31,7 +31,7 @@ TownCharacter::TownCharacter(AnimationItem& item, StreetMotion& motion)
   pFigure.x = kOffScreenX;
 }
 
-void TownCharacter::walkIn(Callback onArrival, Callback onPull) {
+void TownCharacter::walkIn(const Callback& onArrival, const Callback& onPull) {
   const auto arrive = [=, this] {
     takeInput(onPull);
     onArrival();

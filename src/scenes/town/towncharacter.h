@@ -13,7 +13,7 @@ class TownCharacter final {
   TownCharacter(AnimationItem& item, StreetMotion& motion);
 
   /// She takes no input until she has arrived. `onPull` runs whenever a finger moves her.
-  void walkIn(Callback onArrival, Callback onPull);
+  void walkIn(const Callback& onArrival, const Callback& onPull);
   /// Once a frame, after the street has moved.
   void step();
 

@@ -29,7 +29,7 @@ constexpr Milliseconds kAdmiringTime = 1000;
 /// Named after the time, but never like another player's photo, even if the clock was set back.
 Path newAvatarFile() {
   for (std::time_t seconds = std::time(nullptr);; ++seconds) {
-    const Path file = inDocuments(fmt::format("avatar{}.jpg", seconds));
+    Path file = inDocuments(fmt::format("avatar{}.jpg", seconds));
     if (!gFiles->exists(file)) return file;
   }
 }

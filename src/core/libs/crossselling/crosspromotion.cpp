@@ -85,6 +85,6 @@ void CrossPromotion::show() {
                          .callback = [this](const std::string& phase) { tell({phase}); }});
 }
 
-void CrossPromotion::tell(CrossPromotionEvent event) const {
+void CrossPromotion::tell(const CrossPromotionEvent& event) const {
   if (pListener) pListener(event);
 }

@@ -56,7 +56,7 @@ class CrossPromotion final {
  private:
   void onListLoaded(const HttpReply& reply);
   void loadImage(std::size_t index);
-  void tell(CrossPromotionEvent event) const;
+  void tell(const CrossPromotionEvent& event) const;
 
   CrossPromotionSettings pSettings;
   Listener pListener;

@@ -70,7 +70,7 @@ CatchFallingObjects::CatchFallingObjects(CatchRules rules, GameOptions options)
         options.puzzles = PuzzleOrder::None;
         for (const char* path : {"bucketphysics/box", "score", "leveltext", "timebonustext",
                                  "floatingpoints", "obstacles/item", "balls/ball"})
-          options.needs.push_back(path);
+          options.needs.emplace_back(path);
         return std::move(options);
       }()),
       pRules(std::move(rules)) {}

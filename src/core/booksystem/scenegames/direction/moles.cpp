@@ -99,7 +99,7 @@ void Moles::dropOnto(Mole& mole, Hole& hole, Milliseconds delay, Callback onLand
 void Moles::activateMole(Mole& mole) {
   if (finished()) return;
   mole.timer.cancel();
-  mole.timer = pPlayScope.after(drawTime(pAttack.least, pAttack.most), [this, &mole] {
+  mole.timer = pPlayScope.after(drawTime(pAttack.least, pAttack.most), [&mole] {
     if (mole.item) mole.item->startAnimation("coming");
   });
 }

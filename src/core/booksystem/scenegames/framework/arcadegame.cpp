@@ -30,7 +30,7 @@ ArcadeGame::ArcadeGame(ArcadeRules rules, GameOptions options)
         options.area = kFullArea;
         options.puzzles = PuzzleOrder::None;
         for (const char* path : {"score", "score/live", "levels/lives", "levels/level", "message"})
-          options.needs.push_back(path);
+          options.needs.emplace_back(path);
         return std::move(options);
       }()),
       pRules(rules) {}

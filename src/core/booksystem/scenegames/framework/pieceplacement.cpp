@@ -2,7 +2,7 @@
 
 PiecePlacement::PiecePlacement(GameOptions options, CheckButton checkButton, float reach)
     : RoundGame(std::move(options)), pPlaces(reach), pCheckButtonKind(checkButton) {
-  pOptions.needs.push_back("puzzles/puzzle/pieces/item");
+  pOptions.needs.emplace_back("puzzles/puzzle/pieces/item");
 }
 
 void PiecePlacement::buildGame(const XmlNode& item) {
