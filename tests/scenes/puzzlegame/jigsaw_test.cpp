@@ -252,13 +252,13 @@ TEST_F(Jigsaw, ACancelledTouchNeitherSnapsNorStrandsThePiece) {
 TEST_F(Jigsaw, ALoosePieceCanBeSentBackIntoTheTray) {
   play(1, 1);
   // Where the four pieces meet, out of reach of every place.
-  const Vec2 middle = pictureArea().center();
-  dropOn(trayPieces().front().at(), middle);
-  ASSERT_EQ(trayPieces().size(), 3u);
+  const Vec2 middle = hand.pictureArea().center();
+  hand.dropOn(hand.trayPieces().front().at(), middle);
+  ASSERT_EQ(hand.trayPieces().size(), 3u);
   auto& jigsaw = dynamic_cast<Puzzle&>(*gScenes->scene());
   for (int number = 1; number <= 4; ++number) jigsaw.returnToScroll(number);
-  wait(kSettling);
-  EXPECT_EQ(trayPieces().size(), 4u);
+  wait(kJigsawSettling);
+  EXPECT_EQ(hand.trayPieces().size(), 4u);
   EXPECT_THAT(board.pictures(kPieceName, Rect::around(middle, {4, 4})), IsEmpty());
   EXPECT_EQ(played("puzzlegame/sound"), 0);
 }
