@@ -13,6 +13,7 @@ class BuilderTest(ContentTest):
             "art/dot.svg": svg('<circle r="3"/>'),
             "art/pair.svg": svg('<use href="art:dot"/>'),
             "a.svg": svg('<use href="art:pair"/>'),
+            "_parts/b.svg": svg('<circle r="3"/>'),
             "assets.toml": f"[pictures]\nb = {_BRICK}\n",
         }
         self.assertEqual(self.build(files), {"a.png", "b.png"})

@@ -58,17 +58,11 @@ _COMPUTED = [
     r"books/\w+/traceshapes/shapes/placeholders/\w+\.png",
     # The editor's plus and minus buttons, with their pressed looks.
     r"resource/editor/(plus|minus)button(_tap)?\.png",
-    # The options menus name each button's picture by the option.
-    r"resource/common/(album|options|puzzle|rate|save)button\.png",
     # The paint menu names its backgrounds and line drawings without extension.
     r"resource/paintgame/(backgrounds/bg\d+\.jpg|vectorialbg/page\d+\.png)",
     # A selected tab shows its icon with "_sel" put before the extension.
     r"resource/dressupgame/dressingroom/icon\w+_sel\.png",
 ]
-
-# Built but named by nothing, still to be left out of the build: the paint book's parts, drawn
-# as pictures of their own besides the pages made from them.
-_STRAY = [r"resource/paintgame/_(pages|backgrounds)/\w+\.png"]
 
 # Built files that nothing names as it stands, reached another way.
 _REACHED: set[str] = set()
@@ -216,6 +210,34 @@ def _pattern(name: str) -> re.Pattern:
     return re.compile("(?:.*/)?" + ".*".join(map(re.escape, name.split("{}"))))
 
 
+# An options menu is given its buttons by name, and shows each as a picture of that name.
+_OPTION = re.compile(r'\{"(\w+)"[,}]')
+_OPTION_PICTURE = re.compile(r'pictureOf\("(\w+)"\)')
+
+
+def _menus(text: str) -> list[str]:
+    """The brace-enclosed list that follows each declaration of a menu's options."""
+    menus = []
+    for declared in re.finditer(r"OptionsMenu::Option>", text):
+        start = text.index("{", declared.end())
+        depth = 0
+        for end in range(start, len(text)):
+            depth += {"{": 1, "}": -1}.get(text[end], 0)
+            if depth == 0:
+                menus.append(text[start : end + 1])
+                break
+    return menus
+
+
+def _gather_options(resolver: _Resolver) -> None:
+    for file in sorted(_SOURCES.rglob("*.cpp")):
+        text = file.read_text(encoding="utf-8")
+        names = [name for menu in _menus(text) for name in _OPTION.findall(menu)]
+        names += _OPTION_PICTURE.findall(text)
+        for name in names:
+            resolver.resolve(file.relative_to(_ROOT).as_posix(), ["resource/common"], f"{name}.png")
+
+
 def _gather_code(resolver: _Resolver) -> None:
     built = sorted(_relative(path) for path in _BUILT.rglob("*") if path.is_file())
     for where, literal in _code_literals():
@@ -251,19 +273,20 @@ class NamesTest(unittest.TestCase):
         cls.resolver = _Resolver()
         _gather_content(cls.resolver)
         _gather_code(cls.resolver)
+        _gather_options(cls.resolver)
 
     def test_every_named_file_is_built(self):
         self.assertEqual(self.resolver.missing, [], "\n" + "\n".join(self.resolver.missing))
 
     def test_every_built_picture_and_sound_is_named(self):
         media = {_relative(p) for p in _BUILT.rglob("*") if p.suffix in _MEDIA}
-        computed = re.compile("|".join(_COMPUTED + _STRAY))
+        computed = re.compile("|".join(_COMPUTED))
         unused = sorted(
             name for name in media - self.resolver.used - _REACHED if not computed.fullmatch(name)
         )
         self.assertEqual(unused, [], "\nnamed by nothing:\n" + "\n".join(unused))
         self.assertEqual(sorted(_REACHED - media), [], "allowed but not built")
-        for pattern in _COMPUTED + _STRAY:
+        for pattern in _COMPUTED:
             with self.subTest(pattern):
                 self.assertTrue(any(re.fullmatch(pattern, name) for name in media), "matches none")
 

@@ -42,7 +42,8 @@ def files_below(root: Path) -> Iterator[str]:
 def _jobs_of(content: Path, name: str) -> list[Job]:
     file = posixpath.basename(name)
     stem, extension = posixpath.splitext(name)
-    if name.startswith("art/") or file.startswith(("_", ".")) or extension == ".md":
+    hidden = any(part.startswith(("_", ".")) for part in name.split("/"))
+    if name.startswith("art/") or hidden or extension == ".md":
         return []
     if file == "assets.toml" or file.endswith(".assets.toml"):
         return lists.jobs_of(name, (content / name).read_text(encoding="utf-8"))
