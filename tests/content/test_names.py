@@ -24,25 +24,25 @@ _FORMATTED = {
     "resource/users/character{}{}.png": [(n, part) for n in range(1, 6) for part in ("", "_sel")],
 }
 
-# Files the code writes into the documents directory, or reads from there; none of them is built.
+# Files that the code writes, or fetches from the maker's server, into the documents or the
+# temporary directory; none of them is built.
 _WRITTEN = {
     "users.json",  # the list of players
     "usersdata.json",  # each player's progress
     "puzzlesdata.json",  # the jigsaws a player has done
     "memorydata.json",  # the memory levels a player has done
     "avatar{}.jpg",  # a player's photo
-    "updatebanner.jpg",  # downloaded by the version check
-    "bannersample.jpg",  # drawn for the gallery's advert
-    "moreapp-{}.png",  # drawn for the gallery's other apps
-    "moonbrook/moreapps/moreappspopup.xml",  # the other apps, downloaded
+    "updatebanner.jpg",  # fetched by the version check
+    "moonbrook/moreapps/moreappspopup.xml",  # the maker's other apps, fetched
     "moreappsbutton.xml",
     "moreappspopup.xml",
+    "bannersample.jpg",  # what the screens' pictures show as fetched
+    "moreapp-{}.png",
     "custom.jpg",  # the jigsaw made from the camera's photo
     "custom{}.jpg",
     "tosend.png",  # the picture attached to a mail
     "tosend{}.png",
     "{} ({}).png",  # a picture saved into the photo folder
-    "strings.lan",  # read from the root, checked below
 }
 
 # Code whose names are relative to a folder that only its callers give, and no shipped content
@@ -52,7 +52,8 @@ _UNPLACED = {
     "src/core/booksystem/scenes/scenesutils/traceablesilhouette.h",
 }
 
-# Built files reached by a name the code computes, as patterns of what they may be.
+# Built files reached by a name that the code puts together from parts, as patterns; each must
+# match a built file.
 _COMPUTED = [
     # A traced shape's placeholder is named after the shape's id.
     r"books/\w+/traceshapes/shapes/placeholders/\w+\.png",
@@ -64,12 +65,13 @@ _COMPUTED = [
     r"resource/dressupgame/dressingroom/icon\w+_sel\.png",
 ]
 
-# Built files that nothing names as it stands, reached another way.
-_REACHED: set[str] = set()
-
 # Folders that the loaders fall back on wherever a layout, book or game names a file: the shared
 # buttons, the app's own sounds and spoken lines, the stickers and the memory cards.
 _SHARED = ["resource/common", "resource/sound", "resource/activities", "resource/memorygame"]
+
+
+def _source_files() -> list[Path]:
+    return sorted(_SOURCES.rglob("*.cpp")) + sorted(_SOURCES.rglob("*.h"))
 
 
 def _xml_files() -> list[Path]:
@@ -110,7 +112,8 @@ class _Resolver:
                     if path not in found:
                         self.missing.append(f"{where}: {name} has no {lang} line ({path})")
                 return
-        self.missing.append(f"{where}: {name} is not built (looked in {', '.join(folders)})")
+        looked = ", ".join(dict.fromkeys(folder or "." for folder in folders))
+        self.missing.append(f"{where}: {name} is not built (looked in {looked})")
 
 
 def _folders_above(path: PurePosixPath) -> list[str]:
@@ -174,7 +177,7 @@ def _strings(tree) -> list[str]:
 
 def _code_literals() -> list[tuple[str, str]]:
     found = []
-    for file in sorted(_SOURCES.rglob("*.cpp")) + sorted(_SOURCES.rglob("*.h")):
+    for file in _source_files():
         text = file.read_text(encoding="utf-8")
         for number, line in enumerate(text.splitlines(), 1):
             for literal in _LITERAL.findall(line):
@@ -193,7 +196,7 @@ _THROUGH = {
 def _localized() -> list[tuple[str, str]]:
     found = []
     call = re.compile(r"_->t\(((?:\s*\"(?:[^\"\\]|\\.)*\"|[^()\"])*)")
-    for file in sorted(_SOURCES.rglob("*.cpp")):
+    for file in _source_files():
         text = file.read_text(encoding="utf-8")
         name = file.relative_to(_ROOT).as_posix()
         spans = [m.group(1) for m in call.finditer(text)]
@@ -257,7 +260,7 @@ def _gather_code(resolver: _Resolver) -> None:
             continue
         # A bare name is resolved against a folder that the code computes; any built file
         # that ends with it may be the one meant.
-        pattern = _pattern(literal if "{" in literal else literal.replace("{", ""))
+        pattern = _pattern(literal)
         matches = [path for path in built if pattern.fullmatch(path)]
         if matches:
             resolver.used.update(matches)
@@ -276,16 +279,13 @@ class NamesTest(unittest.TestCase):
         _gather_options(cls.resolver)
 
     def test_every_named_file_is_built(self):
-        self.assertEqual(self.resolver.missing, [], "\n" + "\n".join(self.resolver.missing))
+        self.expectNone(self.resolver.missing)
 
     def test_every_built_picture_and_sound_is_named(self):
         media = {_relative(p) for p in _BUILT.rglob("*") if p.suffix in _MEDIA}
         computed = re.compile("|".join(_COMPUTED))
-        unused = sorted(
-            name for name in media - self.resolver.used - _REACHED if not computed.fullmatch(name)
-        )
-        self.assertEqual(unused, [], "\nnamed by nothing:\n" + "\n".join(unused))
-        self.assertEqual(sorted(_REACHED - media), [], "allowed but not built")
+        unused = sorted(name for name in media - self.resolver.used if not computed.fullmatch(name))
+        self.expectNone([f"{name} is named by nothing" for name in unused])
         for pattern in _COMPUTED:
             with self.subTest(pattern):
                 self.assertTrue(any(re.fullmatch(pattern, name) for name in media), "matches none")
@@ -306,8 +306,14 @@ class NamesTest(unittest.TestCase):
             for element in ElementTree.parse(file).getroot().iter():
                 languages = [t.get("lang") for t in element.findall("translation")]
                 if len(languages) > 1 and sorted(languages) != sorted(LANGUAGES):
-                    faults.append(f"{_relative(file)} <{element.tag}>: {sorted(languages)}")
-        self.assertEqual(faults, [], "\n" + "\n".join(faults))
+                    lacking = " ".join(lang for lang in LANGUAGES if lang not in languages)
+                    detail = f"has no {lacking}" if lacking else f"has {' '.join(languages)}"
+                    faults.append(f"{_relative(file)} <{element.tag}>: {detail}")
+        self.expectNone(faults)
+
+    def expectNone(self, faults: list[str]) -> None:
+        if faults:
+            self.fail(f"{len(faults)} found:\n" + "\n".join(faults))
 
 
 if __name__ == "__main__":
