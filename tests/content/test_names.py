@@ -65,6 +65,12 @@ _COMPUTED = [
     r"resource/dressupgame/dressingroom/icon\w+_sel\.png",
 ]
 
+# Built files that no screen names as it stands, kept for what the code offers.
+_OFFERED = {
+    # The options menu's rating button, which it gives its own action, for any menu that lists it.
+    "resource/common/ratebutton.png",
+}
+
 # Folders that the loaders fall back on wherever a layout, book or game names a file: the shared
 # buttons, the app's own sounds and spoken lines, the stickers and the memory cards.
 _SHARED = ["resource/common", "resource/sound", "resource/activities", "resource/memorygame"]
@@ -284,8 +290,10 @@ class NamesTest(unittest.TestCase):
     def test_every_built_picture_and_sound_is_named(self):
         media = {_relative(p) for p in _BUILT.rglob("*") if p.suffix in _MEDIA}
         computed = re.compile("|".join(_COMPUTED))
-        unused = sorted(name for name in media - self.resolver.used if not computed.fullmatch(name))
+        unused = media - self.resolver.used - _OFFERED
+        unused = sorted(name for name in unused if not computed.fullmatch(name))
         self.expectNone([f"{name} is named by nothing" for name in unused])
+        self.expectNone([f"{name} is allowed but not built" for name in sorted(_OFFERED - media)])
         for pattern in _COMPUTED:
             with self.subTest(pattern):
                 self.assertTrue(any(re.fullmatch(pattern, name) for name in media), "matches none")
