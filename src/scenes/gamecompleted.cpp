@@ -38,6 +38,9 @@ void GameCompleted::create(const SceneParams& params) {
   const bool isJigsaw = gScenes->sceneName() == scenes::kPuzzle;
   pBookId = isJigsaw ? kJigsawBook : gBookManager->pId;
   pSceneId = isJigsaw ? sceneOfSlot(kJigsawSlot) : gBookManager->getCurrentSceneName().value_or("");
+  // Asked now: the game may record its win while the celebration fades in.
+  pFirstWin =
+      !gProgressManager->isGameCompleted(gProgressManager->pCurrentUser.id, pBookId, pSceneId);
 
   addBackdrop(pDisplayGroup, 0.7f);
   pFountain = pDisplayGroup.attach<FlowerFountain>();
@@ -82,9 +85,7 @@ void GameCompleted::enter() {
     pompomAnimation1();
   }
 
-  const bool isFirstWin =
-      !gProgressManager->isGameCompleted(gProgressManager->pCurrentUser.id, pBookId, pSceneId);
-  pScope.after(2000, [this, awards = isFirstWin && pParams.data.hasSticker] {
+  pScope.after(2000, [this, awards = pFirstWin && pParams.data.hasSticker] {
     awards ? showSticker() : showRestartButtons(false);
   });
 }

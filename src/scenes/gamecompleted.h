@@ -30,6 +30,8 @@ class GameCompleted final : public Scene {
   /// The game that was won.
   std::string pBookId;
   std::string pSceneId;
+  /// Whether the game had not been won before this win.
+  bool pFirstWin = false;
 
   Handle<FlowerFountain> pFountain;
   Handle<AnimationItem> pPompom;
