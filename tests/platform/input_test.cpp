@@ -17,7 +17,7 @@ class Touching : public PlatformTest {
 
   /// Logs what a display object, or `Input` itself, is sent.
   template <class Target>
-  Target& watch(Target& target, std::string name, Consumes consumes = kNothing) {
+  Target& watch(Target& target, const std::string& name, Consumes consumes = kNothing) {
     static constexpr const char* kPhases[] = {"began", "moved", "ended", "cancelled"};
     scope.listen(target.touches(), [=, this](const Touch& touch) {
       log.push_back(name + " " + kPhases[static_cast<int>(touch.phase)]);

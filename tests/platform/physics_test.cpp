@@ -15,7 +15,7 @@ class World : public PlatformTest {
     floor = &addBox({600, 620}, {1200, 40}, {.type = BodyType::Static, .bounce = 0});
   }
 
-  Body& addBox(Vec2 at, Vec2 size, BodyOptions options = {}) {
+  Body& addBox(Vec2 at, Vec2 size, const BodyOptions& options = {}) {
     auto& box = world.add<Rectangle>(Rect::around({}, size), kWhite);
     box.setPosition(at);
     return gPhysics->addBody(box, options);

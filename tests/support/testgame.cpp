@@ -310,16 +310,16 @@ std::vector<Damage> damagesFor(XmlNode& item) {
   std::vector<Damage> damages;
   for (const std::string& name : elements) {
     for (const std::size_t kept : {0, 1}) {
-      damages.push_back([=](XmlNode& node) {
+      damages.emplace_back([=](XmlNode& node) {
         while (node.children(name).size() > kept) node.removeChild(*node.children(name).back());
       });
     }
   }
   for (const auto& [name, isNumber] : attributes) {
-    damages.push_back([name](XmlNode& node) { node.removeProperty(name); });
+    damages.emplace_back([name](XmlNode& node) { node.removeProperty(name); });
     if (!isNumber) continue;
     for (const double value : {0.0, -7.0, 1e9}) {
-      damages.push_back([name, value](XmlNode& node) {
+      damages.emplace_back([name, value](XmlNode& node) {
         if (node.attribute(name)) node.addProperty(name, value);
       });
     }

@@ -36,7 +36,7 @@ TEST_F(Translations, ABrokenFileLeavesTheKeys) {
 }
 
 TEST_F(Translations, AnElementGivesTheBestThatItHas) {
-  const auto pick = [](std::vector<std::string> languages, const std::string& asked = {}) {
+  const auto pick = [](const std::vector<std::string>& languages, const std::string& asked = {}) {
     const auto node = XmlNode::newNode("text");
     for (const std::string& language : languages) {
       XmlNode& translation = node->addChild(XmlNode::newNode("translation"));

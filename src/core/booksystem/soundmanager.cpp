@@ -55,7 +55,7 @@ std::vector<std::string> SoundManager::getLoadedSounds() const {
 SoundHandle SoundManager::forcePlaySound(const std::string& id, int channel, int loops,
                                          float volume) {
   channel == kVoiceOffChannel ? stopVoiceOff() : gAudio->stop(channel);
-  const SoundHandle sound = getHandlerById(id);
+  SoundHandle sound = getHandlerById(id);
   if (!sound) return nullptr;
   gAudio->setVolume(channel, volume);
   gAudio->play(sound, {channel, loops}, pScope, [this](const SoundEnd& end) { pEnded.emit(end); });

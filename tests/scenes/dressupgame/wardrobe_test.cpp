@@ -233,7 +233,7 @@ TEST_F(Wardrobe, NamesOnlyPicturesThatExistAtTheSizeTheyWereDrawn) {
 TEST_F(Wardrobe, HoldsSixHairstylesAndSixDifferentThingsOfEachKind) {
   ASSERT_TRUE(root);
   std::vector<std::string> kinds = kKinds;
-  kinds.push_back("hair");
+  kinds.emplace_back("hair");
   for (const std::string& kind : kinds) {
     SCOPED_TRACE(kind);
     const XmlNode* found = category(kind);
@@ -365,7 +365,7 @@ TEST_F(Wardrobe, DrawsTheModelWearingEachThingWhenAsked) {
     for (const std::string& kind : kKinds) {
       for (const XmlNode* item : itemsOf(*category(kind))) {
         Image& picture = wear(model, folderOf(*category(kind)), *item, kind);
-        save(kind + "-" + item->attribute("id", "") + "-" + hair);
+        save(fmt::format("{}-{}-{}", kind, item->attribute("id", ""), hair));
         picture.remove();
       }
     }

@@ -84,7 +84,7 @@ class CardGame : public ShellTest {
       return Vec2{-1, -1};
     };
     const auto look = [&](Vec2 at) {
-      const std::string name = turn(at);
+      std::string name = turn(at);
       if (known.insert({at.x, at.y}).second) ++dealt[name];
       return name;
     };

@@ -110,7 +110,7 @@ Moves bounceAcross(Board& board, bool rightly, bool playOn = false) {
     enough = true;
   const auto trampolines = board.pictures("crosstheriver/trampoline");
   if (trampolines.empty()) return {};
-  const Seen trampoline = trampolines[0];
+  const Seen& trampoline = trampolines[0];
   const float bed = trampoline.box.top + 0.3f * trampoline.box.height();
   const auto [left, right] = water(board);
 

@@ -40,7 +40,7 @@ struct MapWall {
       const auto labels = marks(board, Rect{object.box.left, object.box.bottom, object.box.right,
                                             object.box.bottom + 60});
       if (labels.size() == 2)
-        waiting.push_back({object, cellNamed(labels[0].name, labels[1].name)});
+        waiting.emplace_back(object, cellNamed(labels[0].name, labels[1].name));
     }
   }
 

@@ -84,7 +84,7 @@ class ShopListRules : public GameTest {
     begin(kShopList, level);
     tap(board.picture("playbutton_big").at());
     wait(500);
-    const List list = read(board);
+    List list = read(board);
     EXPECT_TRUE(waitUntil([&] { return board.pictures("shoplist/page").size() == 1; }));
     return list;
   }

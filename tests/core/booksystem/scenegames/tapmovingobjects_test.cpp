@@ -145,14 +145,14 @@ std::shared_ptr<XmlNode> kind(const char* picture, int value, bool gravity = tru
   return item;
 }
 
-void setObjects(XmlNode& item, std::vector<std::shared_ptr<XmlNode>> kinds) {
+void setObjects(XmlNode& item, const std::vector<std::shared_ptr<XmlNode>>& kinds) {
   XmlNode& objects = *item.child("objects");
   while (objects.numChildren() > 0) objects.removeChild(*objects.children().back());
   for (auto& one : kinds) objects.addChild(one);
 }
 
 /// Waves of these strikes each, with groups of `group` things.
-void setWaves(XmlNode& item, std::vector<int> strikes, int group = 1) {
+void setWaves(XmlNode& item, const std::vector<int>& strikes, int group = 1) {
   XmlNode& puzzles = *item.child("puzzles");
   while (puzzles.numChildren() > 0) puzzles.removeChild(*puzzles.children().back());
   for (const int count : strikes) {
@@ -175,7 +175,7 @@ TEST_F(TapMovingObjectsTest, AGoodPlayerGetsThroughEveryWaveAndTheGameEndsAsComp
   for (int run = 0; run < 3; ++run) {
     SCOPED_TRACE(run);
     options.device = shapes[run];
-    options.seed = static_cast<std::uint64_t>(run + 1);
+    options.seed = static_cast<std::uint64_t>(run) + 1;
     launch();
     sounds.clear();
     begin(kScreen, 1, 300);

@@ -40,7 +40,7 @@ void MazeWithExample::dealRound(const XmlNode& puzzle) {
   generate(puzzle, {.keepsApart = true});
   pAnimating = false;
   pAt = {1, 0};
-  pFloors.assign(static_cast<std::size_t>(pMaze->rows() * pMaze->columns()), {});
+  pFloors.assign(static_cast<std::size_t>(pMaze->rows()) * pMaze->columns(), {});
 
   Group& picture = paintMaze(pair, false);
   pPicture = picture;
