@@ -106,8 +106,12 @@ void TransitionsWindow::build() {
   caption("delay", {kCaptionX, kDelayField.y});
   caption("in milliseconds", {kCaptionX, kDelayField.y + 19}, 10);
   const auto field = [this](Vec2 at, Timing timing) {
-    TextField& made = addField(
-        {.size = kFieldSize, .center = at, .fontSize = 11, .align = Align::Right, .color = kInk});
+    TextField& made = addField({.size = kFieldSize,
+                                .center = at,
+                                .fontSize = 11,
+                                .align = Align::Right,
+                                .color = kInk,
+                                .placeholder = "0"});
     pScope.listen(made.edits(),
                   [this, timing](EditPhase phase) { onChangeTextField(timing, phase); });
     return &made;

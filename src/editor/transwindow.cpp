@@ -120,7 +120,8 @@ TextField& TransWindow::makeField(Property property, Vec2 at, float width, std::
                                .center = at,
                                .fontSize = 11,
                                .align = Align::Right,
-                               .color = kInk});
+                               .color = kInk,
+                               .placeholder = "0"});
   pFields[static_cast<int>(property)] = &field;
   pScope.listen(field.edits(), [this, property, maxChars](EditPhase phase) {
     onChangeTextField(property, phase, maxChars);

@@ -36,8 +36,11 @@ void TextFieldInputOverlay::create(const SceneParams& params) {
   title.setPosition(center + Vec2{0, -60});
 
   // The field takes no more than fits, and never half a letter.
-  pField = &pDisplayGroup.attach<TextField>(
-      TextInputOptions{.size = {360, 40}, .center = center, .fontSize = 18, .maxBytes = kMaxBytes});
+  pField = &pDisplayGroup.attach<TextField>(TextInputOptions{.size = {360, 40},
+                                                             .center = center,
+                                                             .fontSize = 18,
+                                                             .maxBytes = kMaxBytes,
+                                                             .placeholder = "name"});
 
   auto& ok = pDisplayGroup.attach<PushButton>(
       PushButtonOptions{.size = {76, 40},

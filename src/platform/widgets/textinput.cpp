@@ -12,6 +12,7 @@ constexpr float kPadding = 3;
 constexpr float kCaretWidth = 1.5f;
 constexpr Milliseconds kBlinkTime = 500;
 constexpr Color kBorderColor = Color::hex(0xa9aeb8);
+constexpr Color kPlaceholderColor = Color::hex(0x9a9ea8);
 constexpr Color kSelectionTint = Color::hex(0x3d8cff).withAlpha(0.35f);
 constexpr Vec2 kFarRight{1e6f, 0};
 /// How soon and how near a second press must follow the first to select a word.
@@ -77,6 +78,13 @@ TextInput::TextInput(const TextInputOptions& options, Lines lines)
                                             .width = lines == Lines::Many ? pInner.width() : 0});
   pText->anchor = {};
   pText->setPosition(pInner.topLeft());
+  if (!options.placeholder.empty()) {
+    TextStyle hint = pText->style();
+    hint.color = kPlaceholderColor;
+    pPlaceholder = pDisplayGroup.add<Text>(options.placeholder, hint);
+    pPlaceholder->anchor = {shareOf(options.align), 0.5f};
+    pPlaceholder->setPosition({pInner.left + pInner.width() * shareOf(options.align), 0});
+  }
   pCaretBar =
       pDisplayGroup.add<Rectangle>(Rect{0, 0, kCaretWidth, pText->lineHeight()}, options.color);
   pCaretBar->visible = false;
@@ -97,7 +105,12 @@ void TextInput::setText(std::string text) {
   if (pMaxBytes) text.resize(firstBytes(text, *pMaxBytes).size());
   const std::size_t tail = this->text().size() - pCaret;
   pText->setText(std::move(text));
+  showPlaceholder();
   moveCaret(editing() ? this->text().size() - std::min(tail, this->text().size()) : 0);
+}
+
+void TextInput::showPlaceholder() {
+  if (pPlaceholder) pPlaceholder->visible = text().empty();
 }
 
 std::string_view TextInput::selectedText() const {
@@ -221,6 +234,7 @@ void TextInput::eraseSelection() { replace(selectionStart(), selectionEnd(), "")
 void TextInput::replace(std::size_t from, std::size_t to, const std::string& with) {
   if (from == to && with.empty()) return;
   pText->setText(std::string(text()).replace(from, to - from, with));
+  showPlaceholder();
   moveCaret(from + with.size());
   pEdits.emit(EditPhase::Editing);
 }

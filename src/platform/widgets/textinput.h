@@ -24,6 +24,8 @@ struct TextInputOptions {
   /// The most bytes of UTF-8 that it holds; what is typed or pasted beyond is left out, whole
   /// characters at a time.
   std::optional<std::size_t> maxBytes;
+  /// Shown in grey while the text is empty.
+  std::string placeholder;
 };
 
 /// Text that the user can edit: what `TextField` and `TextBox` have in common.
@@ -59,6 +61,7 @@ class TextInput : public Component {
 
  private:
   void finish(EditPhase phase);
+  void showPlaceholder();
   void blink();
   void onPress(const Touch& touch);
   /// Whether a touch at that point of the content would come to this input first.
@@ -94,6 +97,7 @@ class TextInput : public Component {
   const Rect pInner;
   Handle<Group> pBands;
   Handle<Text> pText;
+  Handle<Text> pPlaceholder;
   Handle<Rectangle> pCaretBar;
   std::size_t pCaret = 0;
   /// The end of the selection that stays put; the caret's own place when nothing is selected.

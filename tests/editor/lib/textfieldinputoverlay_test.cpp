@@ -44,6 +44,16 @@ TEST_F(NameInput, GivesANameFitForAnActionString) {
   EXPECT_TRUE(gScenes->overlayName().empty());
 }
 
+TEST_F(NameInput, SaysWhatItWantsUntilSomethingIsTyped) {
+  show();
+  const auto hintShows = [this] { return shownText("name") != nullptr; };
+  EXPECT_TRUE(hintShows());
+  typeName("n");
+  EXPECT_FALSE(hintShows());
+  pressKey(Key::Backspace);
+  EXPECT_TRUE(hintShows()) << "an emptied field asks again";
+}
+
 TEST_F(NameInput, CutsALongNameBetweenWholeCharacters) {
   show();
   // 29 bytes, and then a letter of two.
