@@ -30,6 +30,8 @@ constexpr Vec2 kIconSize{119, 119};
 constexpr Vec2 kIconPlace{-145, 0};
 constexpr Vec2 kTitlePlace{-70, -63};
 constexpr Vec2 kFreePlace{125, 34};
+/// What the label may fill of the yellow pill under it, which is 150 wide.
+constexpr float kFreeWidth = 128;
 
 /// The k-th place, from 0, in two columns.
 Vec2 placeOf(std::size_t k) {
@@ -99,9 +101,10 @@ Group* MoreAppsPopup::createBanner(Group& list, const MoreApp& app, Vec2 positio
       entry.add<Text>(title, TextStyle{.size = 25, .color = kYellow, .width = 270}, kTitlePlace);
   name.anchor = {0, 0};
   name.setPosition(kTitlePlace);
-  entry.add<Text>(_->t("FREE"),
-                  TextStyle{.size = 20, .color = kPlum, .align = Align::Center, .width = 150},
-                  kFreePlace);
+  // One line that shrinks to fit the pill, for the word is far longer in some languages.
+  auto& label = entry.add<Text>(
+      _->t("FREE"), TextStyle{.size = 20, .color = kPlum, .align = Align::Center}, kFreePlace);
+  label.setScale(std::min(1.f, kFreeWidth / std::max(label.lines().front().width, 1.f)));
   if (gFiles->exists(*icon)) {
     placeIcon(*icon, entry);
   } else if (isFetchable(app.icon)) {
