@@ -54,6 +54,7 @@
 #include "scenes/users/createuser.h"
 #include "scenes/users/selectuser.h"
 #include "scenes/users/takeavatarpicture.h"
+#include "util/localize.h"
 #include "util/xmlparser.h"
 
 namespace {
@@ -185,6 +186,20 @@ void showGate() {
 
 void closeOverlay() { gScenes->hideOverlay(); }
 
+/// The popup over the town with the longest of its notices, which must still fit in any language.
+void noticeAtLength() {
+  const auto waiting = std::make_shared<Ticket>();
+  *waiting = gStage->scope().listen(gScenes->entered(), [waiting](const std::string& entered) {
+    if (entered != scenes::kMainMenu) return;
+    waiting->cancel();
+    gScenes->showOverlay(
+        scenes::kGenericPopup, kAtOnce,
+        GenericPopupParams{.message = _->t("Your jigsaw puzzle has been saved in the photo roll."),
+                           .okbuttontext = _->t("Ok")});
+  });
+  gScenes->gotoScene(scenes::kMainMenu, kAtOnce);
+}
+
 /// Opens a scene of a book in the editor, whatever the build settings say, and with `windows`
 /// every tool window.
 Callback editScene(std::string bookId, std::string sceneId, bool windows = false) {
@@ -288,6 +303,7 @@ const std::vector<Showcase> kShowcases = {
     {scenes::kTakeAvatarPicture},
     {.name = scenes::kChooseUserLevel, .over = scenes::kSelectUser},
     {scenes::kGenericPopup, GenericPopupParams{.cancelbuttontext = "No"}, scenes::kMainMenu},
+    {.name = std::string(scenes::kGenericPopup) + "#long", .instead = noticeAtLength},
     {.name = scenes::kCameraPopup, .over = scenes::kMainMenu},
     {scenes::kMainMenu},
     {scenes::kPaint},
