@@ -16,6 +16,7 @@
 #include "platform/display/text.h"
 #include "platform/render/screen.h"
 #include "platform/scene/scenemanager.h"
+#include "platform/system/files.h"
 #include "toolkit.h"
 
 namespace fs = std::filesystem;
@@ -28,6 +29,8 @@ struct Arguments {
   Milliseconds wait = 3000;
   std::vector<std::string> shapes{"1024x768", "1334x750", "1560x720"};
 };
+
+const Path kSamplePhoto = "resource/users/character3.png";
 
 constexpr std::size_t kSheetColumns = 3;
 constexpr std::size_t kScreensToASheet = 12;
@@ -63,6 +66,10 @@ class Sitting final : public Driver {
     gConfig->setTextLanguage(arguments.language);
     gConfig->setVoiceLanguage(arguments.language);
     launch();
+    // The stand-in camera gives a plain colour, which the photo avatar screen would show as its
+    // photo; a picture of a child is nearer to what a camera sees.
+    if (const auto photo = gFiles->read(kSamplePhoto))
+      desktop.camera.photo = Bitmap::decode(*photo);
     open(screen);
   }
 };
