@@ -103,10 +103,10 @@ std::vector<Damage> damagesOfXml(const std::string& text) {
   }
 
   std::vector<Damage> damages;
-  const auto add = [&](std::size_t index, std::string what,
+  const auto add = [&](std::size_t index, const std::string& what,
                        std::function<void(std::vector<XmlNode*>&)> change) {
     damages.push_back({describe(nodes, index) + ": " + what,
-                       [original, change] {
+                       [original, change = std::move(change)] {
                          const auto copy = original->clone();
                          auto copied = nodesOf(*copy->children().front());
                          change(copied);
@@ -191,9 +191,9 @@ std::vector<Damage> damagesOfJson(const Json& original) {
   std::vector<Json::json_pointer> pointers;
   pointersOf(original, Json::json_pointer(), pointers);
   std::vector<Damage> damages;
-  const auto add = [&](const Json::json_pointer& at, std::string what,
+  const auto add = [&](const Json::json_pointer& at, const std::string& what,
                        std::function<void(Json&)> change) {
-    damages.push_back({at.to_string() + ": " + what, [original, change] {
+    damages.push_back({at.to_string() + ": " + what, [original, change = std::move(change)] {
                          Json copy = original;
                          change(copy);
                          return copy.dump();
