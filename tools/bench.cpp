@@ -91,6 +91,9 @@ void warmUp() {
     group.add<Image>(std::make_shared<Picture>(Bitmap::filled(8, 8, color)), Vec2{50, 50});
   }
   group.add<Image>(std::make_shared<Picture>(Bitmap::filled(200, 200, kWhite)), Vec2{10, 10});
+  // Drawn at a quarter of its size, it has its reduced copies made.
+  group.add<Image>(std::make_shared<Picture>(Bitmap::filled(200, 200, kWhite)), Vec2{50, 50},
+                   Vec2{10, 10});
   gScreen->present();
   group.remove();
 }
