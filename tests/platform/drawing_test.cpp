@@ -1,4 +1,6 @@
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "platform/display/emitter.h"
 #include "platform/display/line.h"
@@ -310,6 +312,39 @@ TEST_F(Drawing, APictureShownNowAndThenIsReadOnceWhileTheRecentOnesFitTheirBudge
   }
   EXPECT_EQ(gPictures->load("fruit.png"), nullptr);
   expectBadResource("fruit.png");
+}
+
+TEST_F(Drawing, PicturesDecodedAheadThatNoFrameShowsTakeOnlySoMuchMemory) {
+  constexpr std::size_t kBackdrop = std::size_t{4} << 20;
+  Pictures ahead(true);
+  std::vector<std::shared_ptr<Picture>> hidden;
+  for (int i = 0; i < 6; ++i) {
+    const std::string name = fmt::format("hidden{}.png", i);
+    addPicture(name, Bitmap::filled(1024, 1024, kBlue));
+    hidden.push_back(ahead.load(name));
+  }
+  addPicture("shown.png", Bitmap::filled(1024, 1024, kRed));
+  const auto shown = ahead.load("shown.png");
+  EXPECT_FALSE(shown->pixels().empty());
+  addPicture("kept.png", Bitmap::filled(1024, 1024, kWhite));
+  ahead.keep("kept.png");
+  const auto kept = ahead.load("kept.png");
+
+  const auto waiting = [&] {
+    std::size_t bytes = 0;
+    for (const auto& picture : hidden) bytes += picture->waitingBytes();
+    return bytes;
+  };
+  // The pictures are decoded elsewhere, and only those that are done can be freed.
+  for (int frame = 0; frame < 500 && waiting() > 2 * kBackdrop; ++frame) {
+    ahead.settle();
+    std::this_thread::sleep_for(std::chrono::milliseconds{10});
+  }
+  EXPECT_EQ(waiting(), 2 * kBackdrop);
+  EXPECT_EQ(kept->waitingBytes(), kBackdrop);
+  // Each freed picture is decoded again when it is shown after all.
+  for (const auto& picture : hidden) EXPECT_THAT(picture->pixels().at(9, 9), isNear(kBlue));
+  EXPECT_THAT(shown->pixels().at(9, 9), isNear(kRed));
 }
 
 TEST_F(Drawing, MissingAndBrokenFilesGiveATraceAndAnEmptyObject) {

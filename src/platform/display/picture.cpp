@@ -1,5 +1,6 @@
 #include "platform/display/picture.h"
 
+#include <chrono>
 #include <future>
 
 #include "platform/system/trace.h"
@@ -16,6 +17,7 @@ Picture::Picture(Vec2 size, Source source, std::string name)
     : pSize(size), pSource(std::move(source)), pName(std::move(name)) {}
 
 const Bitmap& Picture::pixels() {
+  pAskedFor = true;
   if (!pPixels) {
     pPixels = pPreparation ? pPreparation->pixels.get() : pSource();
     pPreparation.reset();
@@ -31,4 +33,20 @@ void Picture::prepare() {
 
 void Picture::releasePixels() {
   if (pSource) pPixels.reset();
+}
+
+std::size_t Picture::waitingBytes() const {
+  if (pAskedFor || !(pPixels || pPreparation)) return 0;
+  return static_cast<std::size_t>(pSize.x * pSize.y) * 4;
+}
+
+bool Picture::forgetWaiting() {
+  if (!pSource || !waitingBytes()) return false;
+  // Dropping a future that is still being made would wait for it.
+  if (pPreparation &&
+      pPreparation->pixels.wait_for(std::chrono::seconds{0}) != std::future_status::ready)
+    return false;
+  pPreparation.reset();
+  pPixels.reset();
+  return true;
 }

@@ -29,6 +29,11 @@ class Picture {
   void prepare();
   /// Frees the pixels if they can be made again.
   void releasePixels();
+  /// The bytes of pixels made ahead that nothing has asked for yet, also while they are made.
+  std::size_t waitingBytes() const;
+  /// Frees pixels made ahead that nothing has asked for, once they are done, so that they are
+  /// made again if they are wanted after all. Gives whether it freed them.
+  bool forgetWaiting();
 
  private:
   Vec2 pSize;
@@ -37,4 +42,5 @@ class Picture {
   struct Preparation;
   std::shared_ptr<Preparation> pPreparation;
   std::optional<Bitmap> pPixels;
+  bool pAskedFor = false;
 };

@@ -15,6 +15,8 @@ constexpr float kLongestSide = Bitmap::kLongestSide;
 /// backdrop, is loaded once for its screen.
 constexpr std::size_t kRecentBytes = 8 << 20;
 constexpr std::size_t kLargestRecent = 1 << 20;
+/// What pictures decoded ahead may take while no frame has drawn them.
+constexpr std::size_t kWaitingBytes = 8 << 20;
 
 std::size_t bytesOf(const Picture& picture) {
   return static_cast<std::size_t>(picture.size().x * picture.size().y) * 4;
@@ -79,9 +81,29 @@ void Pictures::remember(const std::shared_ptr<Picture>& picture) {
   }
 }
 
-void Pictures::keep(const Path& path) { pKept.push_back(load(path)); }
+void Pictures::keep(const Path& path) {
+  auto picture = load(path);
+  // A kept picture is decoded ahead for a later screen, so it waits outside the budget.
+  std::erase_if(pAhead, [&](const auto& ahead) { return ahead.lock() == picture; });
+  pKept.push_back(std::move(picture));
+}
 
-std::shared_ptr<Picture> Pictures::read(const Path& path) const {
+void Pictures::settle() {
+  std::size_t waiting = 0;
+  for (const auto& ahead : pAhead) {
+    if (const auto picture = ahead.lock()) waiting += picture->waitingBytes();
+  }
+  std::erase_if(pAhead, [&](const std::weak_ptr<Picture>& ahead) {
+    const auto picture = ahead.lock();
+    const std::size_t bytes = picture ? picture->waitingBytes() : 0;
+    if (!bytes) return true;
+    if (waiting <= kWaitingBytes || !picture->forgetWaiting()) return false;
+    waiting -= bytes;
+    return true;
+  });
+}
+
+std::shared_ptr<Picture> Pictures::read(const Path& path) {
   auto file = gFiles->read(path);
   const auto size = file ? sizeOf(*file) : std::nullopt;
   if (!size) {
@@ -90,6 +112,9 @@ std::shared_ptr<Picture> Pictures::read(const Path& path) const {
   }
   auto picture = std::make_shared<Picture>(
       *size, [bytes = std::move(*file)] { return Bitmap::decode(bytes); }, path.name);
-  if (pDecodeAhead) picture->prepare();
+  if (pDecodeAhead) {
+    picture->prepare();
+    pAhead.push_back(picture);
+  }
   return picture;
 }

@@ -22,9 +22,13 @@ class Pictures {
   std::shared_ptr<Picture> load(const Path& path);
   /// Loads a picture of the resource directory and keeps it even while nothing shows it.
   void keep(const Path& path);
+  /// Called after a frame is drawn. Pictures decoded ahead that no frame has drawn yet, such as
+  /// those of a hidden panel, may take only so much memory: beyond that the oldest are freed, to be
+  /// decoded again if they are shown after all.
+  void settle();
 
  private:
-  std::shared_ptr<Picture> read(const Path& path) const;
+  std::shared_ptr<Picture> read(const Path& path);
   /// Keeps the picture among the recent ones, and lets the oldest go beyond the budget.
   void remember(const std::shared_ptr<Picture>& picture);
 
@@ -34,6 +38,8 @@ class Pictures {
   /// The most recently loaded first.
   std::list<std::shared_ptr<Picture>> pRecent;
   std::size_t pRecentBytes = 0;
+  /// What was decoded ahead and may not have been drawn yet, the oldest first.
+  std::list<std::weak_ptr<Picture>> pAhead;
 };
 
 extern Pictures* gPictures;

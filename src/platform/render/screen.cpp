@@ -1,6 +1,7 @@
 #include "platform/render/screen.h"
 
 #include "platform/desktop/window.h"
+#include "platform/display/pictures.h"
 #include "platform/display/stage.h"
 #include "platform/render/painter.h"
 #include "platform/render/renderer.h"
@@ -42,6 +43,7 @@ bool Screen::present() {
   } else {
     renderer().drawOffscreen(pPresented);
   }
+  gPictures->settle();
   return true;
 }
 
