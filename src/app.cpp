@@ -82,10 +82,9 @@ void prepareScreen() {
   gDevice->statusBarHidden = true;
   gStage->background = kCream;
   drawSideBars();
-  // Pompom is on nearly every screen, and decoding her takes longer than all the rest of one.
-  for (const std::string sheet : {"idle", "blink", "happy", "wave"}) {
-    gPictures->keep("resource/pompom/" + sheet + ".png");
-  }
+  // Pompom stands idle on nearly every screen, and decoding her takes longer than all the rest of
+  // one. Her other sheets, a town's worth of memory together, are each shown on a few screens.
+  gPictures->keep("resource/pompom/idle.png");
   // The celebration follows every win, and reading its pictures would hold up the step that opens
   // it.
   for (const char* picture : {"level1", "level2", "level3"}) {
