@@ -1,5 +1,6 @@
 #include "editor/editorwindow.h"
 
+#include "core/designarea.h"
 #include "platform/input/touchtracker.h"
 #include "platform/widgets/alert.h"
 
@@ -42,4 +43,13 @@ TextField& EditorWindow::addField(const TextInputOptions& options) {
 
 void EditorWindow::alert(const std::string& title, const std::string& message) {
   showAlert({.title = title, .message = message, .buttons = {"Ok"}});
+}
+
+void EditorWindow::placeAt(Vec2 center) {
+  pDisplayGroup.setPosition(visibleArea().topLeft() + center);
+}
+
+void EditorWindow::placeFromRight(Vec2 center) {
+  const Rect visible = visibleArea();
+  pDisplayGroup.setPosition({visible.right - center.x, visible.top + center.y});
 }

@@ -50,8 +50,11 @@ class EditorWindow : public Component {
   /// A message with the one button "Ok".
   void alert(const std::string& title, const std::string& message);
 
-  /// Where a window lies by default: its centre, in content units.
-  void placeAt(Vec2 center) { pDisplayGroup.setPosition(center); }
+  /// Where a window lies by default: its centre, in content units from the top left corner of
+  /// what the side bars of a wide screen leave visible, so that no bar covers it.
+  void placeAt(Vec2 center);
+  /// The same, with the centre's x measured leftwards from the right edge of what is visible.
+  void placeFromRight(Vec2 center);
 
   EditorScene& pEditorScene;
   std::vector<Handle<TextField>> pTextFields;

@@ -2,9 +2,9 @@
 
 #include "core/booksystem/sceneitems/groupitem.h"
 #include "core/booksystem/scenelayer.h"
+#include "core/designarea.h"
 #include "editor/editorscene.h"
 #include "platform/display/shape.h"
-#include "platform/display/stage.h"
 #include "platform/display/text.h"
 
 namespace {
@@ -25,8 +25,7 @@ constexpr Color kSeparatorColor{0.56f, 0.56f, 0.56f};
 }  // namespace
 
 void ItemsWindow::build() {
-  const Rect screen = gStage->contentArea();
-  placeAt({screen.width() - 150, screen.center().y});
+  placeFromRight({150, visibleArea().height() / 2});
   addBackground("resource/editor/itemswindowbg.png", kBackgroundSize);
   pScrollView = &pDisplayGroup.attach<ScrollView>(
       ScrollViewOptions{.area = kListArea, .paddingBefore = 0, .paddingAfter = kRowHeight});

@@ -6,7 +6,6 @@
 #include <set>
 
 #include "core/booksystem/triggersmanager.h"
-#include "core/designarea.h"
 #include "core/scenenames.h"
 #include "editor/editorscene.h"
 #include "editor/lib/editortext.h"
@@ -99,8 +98,7 @@ SequencerWindow::SequencerWindow(EditorScene& editorScene)
       pSequencer(pTriggersManager.pSequencer) {}
 
 void SequencerWindow::build() {
-  // Measured from the left side bar, if any, which would cover it.
-  placeAt(visibleArea().topLeft() + kDefaultSpot);
+  placeAt(kDefaultSpot);
   addBackground("resource/editor/sequencerwindowbg.png", kBackgroundSize);
   pScope.listen(pSequencer.nextSequenceTask(),
                 [this](const TriggerSequence& sequence, std::size_t index) {

@@ -9,7 +9,6 @@
 #include "editor/lib/editortext.h"
 #include "editor/lib/textfieldinputoverlay.h"
 #include "editor/transwindow.h"
-#include "platform/display/stage.h"
 #include "platform/scene/scenemanager.h"
 #include "platform/widgets/alert.h"
 #include "platform/widgets/pushbutton.h"
@@ -81,7 +80,7 @@ bool isInitialStateName(std::string_view name) {
 }  // namespace
 
 void TransitionsWindow::build() {
-  placeAt({gStage->contentArea().width() - 470, 420});
+  placeFromRight({470, 420});
   addBackground("resource/editor/transitionswindowbg.png", kBackgroundSize);
 
   const auto caption = [this](const std::string& text, Vec2 at, float size = 11) {

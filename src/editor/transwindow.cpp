@@ -5,7 +5,6 @@
 #include "editor/editorscene.h"
 #include "editor/lib/editortext.h"
 #include "platform/display/shape.h"
-#include "platform/display/stage.h"
 
 namespace {
 
@@ -37,7 +36,7 @@ Vec2 anchorOf(int button) {
 }  // namespace
 
 void TransWindow::build() {
-  placeAt({gStage->contentArea().width() - 420, 135});
+  placeFromRight({420, 135});
   addBackground("resource/editor/transwindowbg.png", kBackgroundSize);
 
   const auto caption = [this](const std::string& text, Vec2 at) {

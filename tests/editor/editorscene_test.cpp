@@ -5,6 +5,7 @@
 #include "core/booksystem/soundmanager.h"
 #include "core/designarea.h"
 #include "core/scenenames.h"
+#include "editor/editorwindow.h"
 #include "editor/lib/editortext.h"
 #include "editor/transwindow.h"
 #include "platform/display/stage.h"
@@ -213,6 +214,29 @@ TEST_F(Editor, TheItemsWindowListsSelectsLocksAndHides) {
   tap(*eyes[2]);
   EXPECT_EQ(images("dot.png").size(), 3u);
   select(*images("dot.png").back());
+}
+
+TEST_F(Editor, OnAScreenWithSideBarsEveryWindowLiesBetweenThemClearOfTheToolbar) {
+  options.device = {.pixelWidth = 1560, .pixelHeight = 720};
+  launch();
+  gConfig->pEditingMode = true;
+  openScene({.items = dot("ball")});
+  ASSERT_GT(gWideScreenCorrection, 0);
+  const std::string kButtons[] = {"itemsbutton",       "transformationbutton", "eventsbutton",
+                                  "transitionsbutton", "sequencesbutton",      "textbutton"};
+  for (const std::string& button : kButtons) toolbar(button);
+  const Rect screen = visibleArea();
+  const auto windows = all<EditorWindow>();
+  ASSERT_EQ(windows.size(), 6u);
+  for (const EditorWindow* window : windows) {
+    ASSERT_TRUE(window->shown());
+    const Rect box = window->pDisplayGroup.contentBounds();
+    EXPECT_EQ(box.intersected(screen), box);
+    for (const std::string& button : kButtons) {
+      EXPECT_FALSE(box.contains(image("toolbar/" + button + ".png")->contentBounds().center()))
+          << button;
+    }
+  }
 }
 
 TEST(EditorText, NamesAreFitForActionStrings) {

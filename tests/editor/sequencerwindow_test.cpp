@@ -371,15 +371,4 @@ TEST_F(Sequencer, OnHighDensityScreensEveryWindowShowsWhole) {
     }
   }
 }
-
-TEST_F(Sequencer, OnAScreenWithSideBarsTheWindowLiesBetweenThem) {
-  options.device = {.pixelWidth = 1560, .pixelHeight = 720};
-  launch();
-  gConfig->pEditingMode = true;
-  openSequencer();
-  ASSERT_GT(gWideScreenCorrection, 0);
-  const Rect box = window().pDisplayGroup.contentBounds();
-  EXPECT_EQ(box.intersected(visibleArea()), box);
-}
-
 }  // namespace
