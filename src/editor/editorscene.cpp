@@ -9,6 +9,7 @@
 #include "core/designarea.h"
 #include "editor/eventswindow.h"
 #include "editor/itemswindow.h"
+#include "editor/lib/editortext.h"
 #include "editor/sequencerwindow.h"
 #include "editor/textwindow.h"
 #include "editor/transitionswindow.h"
@@ -36,12 +37,6 @@ constexpr Milliseconds kMarchTime = 250;
 constexpr const char* kWindowButtons[] = {"itemsbutton",     "transformationbutton",
                                           "eventsbutton",    "transitionsbutton",
                                           "sequencesbutton", "textbutton"};
-
-std::string numberText(float value) {
-  auto node = XmlNode::newNode("n");
-  node->addProperty("v", static_cast<double>(value));
-  return *node->attribute("v");
-}
 
 }  // namespace
 

@@ -59,12 +59,6 @@ constexpr char kPause[] = "pause";
 constexpr char kNewSequence[] = "untitledSequence";
 constexpr char kUnnamed[] = "untitled";
 
-std::string numberText(double value) {
-  auto node = XmlNode::newNode("n");
-  node->addProperty("v", value);
-  return *node->attribute("v");
-}
-
 std::string timeText(const SequenceTask& task) {
   return task.pIsPause ? kPause : numberText(task.pTime);
 }

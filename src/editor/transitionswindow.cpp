@@ -52,13 +52,6 @@ constexpr Vec2 kFieldSize{50, 18};
 constexpr Vec2 kTimeField{156, 17};
 constexpr Vec2 kDelayField{156, 37};
 
-std::string numberText(double value) {
-  auto node = XmlNode::newNode("n");
-  // Adding 0 turns a negative zero into a plain one.
-  node->addProperty("v", value + 0.0);
-  return *node->attribute("v");
-}
-
 std::string whole(float value) { return numberText(std::round(value)); }
 std::string oneDecimal(float value) { return numberText(std::round(value * 10.0) / 10); }
 std::string orDash(const std::optional<float>& value, std::string (*format)(float)) {

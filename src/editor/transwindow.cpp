@@ -21,13 +21,7 @@ float sliderToScale(float value) { return 8 * value - 400; }
 float rotationToSlider(float degrees) { return degrees / 7.2f + 50; }
 float sliderToRotation(float value) { return 7.2f * value - 360; }
 
-std::string exact(float value) {
-  auto node = XmlNode::newNode("n");
-  node->addProperty("v", static_cast<double>(value));
-  return *node->attribute("v");
-}
-
-std::string rounded(float value) { return exact(std::round(value)); }
+std::string rounded(float value) { return numberText(std::round(value)); }
 
 Vec2 anchorOf(int button) {
   return {static_cast<float>((button - 1) % 3) / 2, static_cast<float>((button - 1) / 3) / 2};
@@ -272,9 +266,9 @@ void TransWindow::selectAnchorButton(int button) {
 
 void TransWindow::showValues(const SceneItem& item, bool round) {
   const Group& group = item.pDisplayGroup;
-  const auto text = [round](float value) { return round ? rounded(value) : exact(value); };
-  setField(Property::X, exact(group.x));
-  setField(Property::Y, exact(group.y));
+  const auto text = [round](float value) { return round ? rounded(value) : numberText(value); };
+  setField(Property::X, numberText(group.x));
+  setField(Property::Y, numberText(group.y));
   setField(Property::ScaleX, text(group.xScale * 100));
   setField(Property::ScaleY, text(group.yScale * 100));
   setField(Property::Rotation, text(group.rotation));
@@ -312,8 +306,8 @@ void TransWindow::updateWindow() {
 }
 
 void TransWindow::changeCoordinates(float x, float y) {
-  setField(Property::X, exact(x));
-  setField(Property::Y, exact(y));
+  setField(Property::X, numberText(x));
+  setField(Property::Y, numberText(y));
 }
 
 void TransWindow::resetWindow() {

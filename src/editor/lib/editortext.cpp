@@ -1,7 +1,6 @@
 #include "editor/lib/editortext.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <charconv>
 #include <cstdint>
@@ -57,13 +56,11 @@ std::optional<float> fieldNumber(std::string_view text) {
   return hexNumber(text);
 }
 
-std::string numberText(float value) {
-  // Plus and minus zero are one value, and the book knows only the one without a sign.
-  if (value == 0) value = 0;
-  std::array<char, 64> digits{};
-  const auto written =
-      std::to_chars(digits.data(), digits.data() + digits.size(), value, std::chars_format::fixed);
-  return {digits.data(), written.ptr};
+std::string numberText(double value) {
+  auto node = XmlNode::newNode("n");
+  // Adding 0 turns a negative zero into a plain one.
+  node->addProperty("v", value + 0.0);
+  return *node->attribute("v");
 }
 
 std::string numericFieldText(std::string_view text, std::size_t maxChars) {

@@ -19,9 +19,9 @@ std::string withoutSeparators(std::string_view text);
 /// with blanks around it allowed. None for empty text, a lone sign or point, "inf" or "nan".
 std::optional<float> fieldNumber(std::string_view text);
 
-/// A number as the book writes it: in the shortest decimal form that reads back as the same
-/// float, whole ones without a point.
-std::string numberText(float value);
+/// A number as the book writes it: in the shortest form that reads back as the same float, at
+/// most 14 significant digits otherwise, whole ones without a point and zero without a sign.
+std::string numberText(double value);
 
 /// What a numeric field keeps while it is typed into: at most `maxChars` characters, and, when
 /// that does not read as a number, without its letters.
