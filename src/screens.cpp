@@ -246,10 +246,10 @@ void editSequences() {
   const auto waiting = std::make_shared<Ticket>();
   *waiting = gStage->scope().listen(gScenes->entered(), [waiting](const std::string& entered) {
     auto* editor = dynamic_cast<EditorScene*>(gScenes->scene());
-    if (entered != scenes::kEditor || !editor || !editor->sequencerWindow()) return;
+    if (entered != scenes::kEditor || !editor || !editor->getSequencerWindow()) return;
     waiting->cancel();
-    editor->sequencerWindow()->toggleVisibility(true);
-    editor->sequencerWindow()->selectSequence("flyhome");
+    editor->getSequencerWindow()->toggleVisibility(true);
+    editor->getSequencerWindow()->selectSequence("flyhome");
   });
   editScene("memory", "story2")();
 }

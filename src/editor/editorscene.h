@@ -97,7 +97,7 @@ class EditorScene final : public Scene {
 
   ItemsWindow* itemsWindow() const { return pItemsWindow; }
   TransWindow* transWindow() const { return pTransWindow; }
-  SequencerWindow* sequencerWindow() const { return pSequencerWindow; }
+  SequencerWindow* getSequencerWindow() const { return pSequencerWindow; }
 
  private:
   void buildScene(XmlNode& xml);
