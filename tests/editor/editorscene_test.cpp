@@ -7,6 +7,8 @@
 #include "core/scenenames.h"
 #include "editor/editorwindow.h"
 #include "editor/lib/editortext.h"
+#include "editor/sequencerwindow.h"
+#include "editor/transitionswindow.h"
 #include "editor/transwindow.h"
 #include "platform/display/stage.h"
 #include "platform/widgets/textinput.h"
@@ -16,6 +18,7 @@
 namespace {
 
 using testing::Contains;
+using testing::Each;
 using testing::HasSubstr;
 
 /// The editor on a page with a ball.
@@ -237,6 +240,60 @@ TEST_F(Editor, OnAScreenWithSideBarsEveryWindowLiesBetweenThemClearOfTheToolbar)
           << button;
     }
   }
+}
+
+TEST_F(Editor, AnOverlayHidesTheWindowsFieldsAndOnlyTheShownWindowsShowThemAgain) {
+  openScene({.items = dot("ball")});
+  select(ball());
+  toolbar("transformationbutton");
+  toolbar("transitionsbutton");
+  EditorWindow& transformation = *editor().transWindow();
+  EditorWindow& transitions = *find<TransitionsWindow>();
+  EditorWindow& sequencer = *editor().getSequencerWindow();
+  const auto fieldsShown = [this](EditorWindow& window) {
+    std::vector<bool> shown;
+    for (const TextField* field : all<TextField>(window.pDisplayGroup))
+      shown.push_back(field->pDisplayGroup.visible);
+    return shown;
+  };
+  EXPECT_THAT(fieldsShown(transformation), Each(true));
+  EXPECT_THAT(fieldsShown(sequencer), Each(false));
+
+  // The transitions window asks for a new transition's name.
+  tap(*image("plusbutton.png"));
+  settle();
+  ASSERT_EQ(gScenes->overlayName(), scenes::kTextFieldInputOverlay);
+  for (EditorWindow* window : {&transformation, &transitions, &sequencer})
+    EXPECT_THAT(fieldsShown(*window), Each(false));
+
+  tap(gStage->contentArea().center() - Vec2{0, 250});
+  settle();
+  ASSERT_EQ(gScenes->overlayName(), "");
+  EXPECT_THAT(fieldsShown(transformation), Each(true));
+  EXPECT_THAT(fieldsShown(transitions), Each(true));
+  EXPECT_THAT(fieldsShown(sequencer), Each(false));
+}
+
+TEST_F(Editor, AfterPlayAndTheEditButtonThePageShowsItsEditsWithNothingLockedOrSelected) {
+  openScene({.items = dot("ball") + dot("box", R"(left="300" top="300")")});
+  const Vec2 start = grip();
+  select(ball());
+  drag(start, start + kMove);
+  toolbar("itemsbutton");
+  // The box's lock.
+  tap(*images("lockbutton.png").at(2));
+  ASSERT_EQ(images("lockbutton_sel.png").size(), 1u);
+
+  toolbar("playbuttonscene");
+  ASSERT_EQ(gScenes->sceneName(), scenes::kBookScene);
+  tap(*image("editbutton.png"));
+  settle();
+  ASSERT_EQ(gScenes->sceneName(), scenes::kEditor);
+  EXPECT_THAT(grip(), isNear(start + kMove));
+  EXPECT_EQ(image("anchorpoint"), nullptr);
+  toolbar("itemsbutton");
+  EXPECT_TRUE(images("lockbutton_sel.png").empty());
+  select(*images("dot.png").back());
 }
 
 TEST(EditorText, NamesAreFitForActionStrings) {
