@@ -404,14 +404,14 @@ void SequencerWindow::updateTasksList() {
   pTasksListSV->content().removeChildren();
   float y = 0;
   for (std::size_t index = 0; index < sequence->pTasks.size(); ++index) {
-    y = createTaskRow(index, y);
+    y = createTaskButton(index, y);
   }
   const float kept = pTasksListSV->position();
   pTasksListSV->scrollTo(
       std::clamp(kept, pTasksListSV->endPosition(), pTasksListSV->startPosition()));
 }
 
-float SequencerWindow::createTaskRow(std::size_t index, float y) {
+float SequencerWindow::createTaskButton(std::size_t index, float y) {
   const TriggerSequence& sequence = *currentSequence();
   const SequenceTask& task = sequence.pTasks[index];
   const std::size_t actions = task.pIsPause ? 0 : task.pActions.size();
@@ -452,7 +452,7 @@ float SequencerWindow::createTaskRow(std::size_t index, float y) {
   group.add<Rectangle>(Rect{kSeparatorX - 0.5f, 0, kSeparatorX + 0.5f, height}, kDarkLine);
   if (!task.pIsPause) {
     for (std::size_t action = 0; action < task.pActions.size(); ++action) {
-      createActionRow(row, action, kActionHeight * static_cast<float>(action));
+      createActionButton(row, action, kActionHeight * static_cast<float>(action));
     }
   }
 
@@ -471,7 +471,7 @@ float SequencerWindow::createTaskRow(std::size_t index, float y) {
   return y + height;
 }
 
-void SequencerWindow::createActionRow(TaskRow& row, std::size_t index, float y) {
+void SequencerWindow::createActionButton(TaskRow& row, std::size_t index, float y) {
   Group& group = *row.group;
   const std::size_t task = row.pId;
   const auto& action = currentSequence()->pTasks[task].pActions[index];

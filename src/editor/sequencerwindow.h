@@ -71,8 +71,8 @@ class SequencerWindow final : public EditorWindow, public ActionsParent {
   void onDeleteCurrentTask();
   void deleteCurrentTask();
   void updateTasksList();
-  float createTaskRow(std::size_t index, float y);
-  void createActionRow(TaskRow& row, std::size_t index, float y);
+  float createTaskButton(std::size_t index, float y);
+  void createActionButton(TaskRow& row, std::size_t index, float y);
   void selectTask(std::size_t index);
 
   void onAddAction(std::size_t task);
