@@ -6,6 +6,7 @@
 #include "core/designarea.h"
 #include "core/scenenames.h"
 #include "editor/editorwindow.h"
+#include "editor/itemswindow.h"
 #include "editor/lib/editortext.h"
 #include "editor/sequencerwindow.h"
 #include "editor/transitionswindow.h"
@@ -217,6 +218,52 @@ TEST_F(Editor, TheItemsWindowListsSelectsLocksAndHides) {
   tap(*eyes[2]);
   EXPECT_EQ(images("dot.png").size(), 3u);
   select(*images("dot.png").back());
+}
+
+TEST_F(Editor, TheItemsWindowsRowsFollowTheTreeAndSelectWhatTheyStandFor) {
+  openScene(
+      {.items =
+           dot("ball") +
+           R"(<item type="group" id="pair" left="300" top="300"><item type="image" id="left" left="250" top="300" width="40" height="40"><file>dot.png</file></item><item type="image" id="right" left="350" top="300" width="40" height="40"><file>dot.png</file></item></item>)" +
+           dot("last", R"(left="900" top="300")")});
+  toolbar("itemsbutton");
+  // The layer, then each item with a group's children right under it, one row apart.
+  const auto locks = images("lockbutton.png");
+  ASSERT_EQ(locks.size(), 6u);
+  const char* kRows[] = {nullptr, "ball", "pair", "left", "right", "last"};
+  for (std::size_t row = 0; row < locks.size(); ++row) {
+    const float y = locks[row]->contentBounds().center().y;
+    EXPECT_NEAR(y - locks[0]->contentBounds().center().y, 24.f * static_cast<float>(row), 0.01f);
+    if (kRows[row]) {
+      EXPECT_NEAR(shownText(kRows[row])->contentBounds().center().y, y, 2) << row;
+    }
+  }
+  // A tap on a row's empty part selects its item; a layer's row selects nothing.
+  const auto rowAt = [&locks](std::size_t row) {
+    return locks[row]->contentBounds().center() - Vec2{80, 0};
+  };
+  const auto selected = [this] {
+    const SceneItem* item = editor().getSelectedItem();
+    return item ? item->pId : std::string("none");
+  };
+  tap(rowAt(4));
+  EXPECT_EQ(selected(), "right");
+  tap(rowAt(0));
+  EXPECT_EQ(selected(), "right");
+
+  // A hidden item is still selected from its row, and its toggle shows it again.
+  const auto eyes = images("visiblebutton.png");
+  tap(*eyes[5]);
+  EXPECT_EQ(images("dot.png").size(), 3u);
+  tap(rowAt(5));
+  EXPECT_EQ(selected(), "last");
+  tap(*eyes[5]);
+  EXPECT_EQ(images("dot.png").size(), 4u);
+
+  // The window's own background clears the selection.
+  const Rect window = editor().itemsWindow()->pDisplayGroup.contentBounds();
+  tap({window.center().x, window.bottom - 8});
+  EXPECT_EQ(selected(), "none");
 }
 
 TEST_F(Editor, OnAScreenWithSideBarsEveryWindowLiesBetweenThemClearOfTheToolbar) {
