@@ -254,6 +254,19 @@ void editSequences() {
   editScene("memory", "story2")();
 }
 
+/// Every tool window, on a page's text item, so that the text window shows what it edits.
+void editText() {
+  const auto waiting = std::make_shared<Ticket>();
+  *waiting = gStage->scope().listen(gScenes->entered(), [waiting](const std::string& entered) {
+    auto* editor = dynamic_cast<EditorScene*>(gScenes->scene());
+    if (entered != scenes::kEditor || !editor) return;
+    waiting->cancel();
+    editor->showWindows();
+    editor->selectItem(editor->getItemById("bubble"));
+  });
+  editScene("memory", "story2")();
+}
+
 /// The dress-up screens that open from the dressing room, as its menu and its model would open
 /// them.
 DressingRoom* dressingRoom() { return dynamic_cast<DressingRoom*>(gScenes->scene()); }
@@ -348,6 +361,7 @@ const std::vector<Showcase> kShowcases = {
     {.name = std::string(scenes::kActionsCreatorOverlay) + "#new",
      .instead = composeAction("story1", "tap:(,[walker])")},
     {.name = std::string(scenes::kEditor) + "#sequences", .instead = editSequences},
+    {.name = std::string(scenes::kEditor) + "#text", .instead = editText},
     {scenes::kDressingRoom},
     {.name = "scenes.dressupgame.dressingroom#makeup", .after = openMakeUp},
     {.name = "scenes.dressupgame.dressingroom#scenarios", .after = lendModel},
