@@ -9,6 +9,8 @@
 #include "platform/display/shape.h"
 #include "platform/display/sprite.h"
 #include "platform/display/text.h"
+#include "platform/render/drawlist.h"
+#include "platform/render/painter.h"
 #include "platform/render/screen.h"
 #include "support/test.h"
 
@@ -312,6 +314,75 @@ TEST_F(Drawing, APictureShownNowAndThenIsReadOnceWhileTheRecentOnesFitTheirBudge
   }
   EXPECT_EQ(gPictures->load("fruit.png"), nullptr);
   expectBadResource("fruit.png");
+}
+
+TEST_F(Drawing, AFrameRedrawnWhereItChangedLooksAsIfDrawnWhole) {
+  addPicture("flag.png", halves(kWhite, kBlue));
+  gStage->background = {0, 1, 0};
+  auto& flag = gStage->add<Image>("flag.png", Vec2{100, 100}, Vec2{150, 150});
+  auto& ball = gStage->add<Circle>(Vec2{400, 300}, 40, kRed);
+  auto& label = gStage->add<Text>("one", TextStyle{}, Vec2{600, 200});
+  Group& group = gStage->add<Group>();
+  group.add<Rectangle>(Rect{700, 500, 800, 560}, kBlue);
+  const std::pair<const char*, Callback> changes[] = {
+      {"a ball moves", [&] { ball.x += 7.3f; }},
+      {"a ball and a far text change", [&] { ball.y -= 3, label.setText("three"); }},
+      {"a picture fades over the ball", [&] { flag.alpha = 0.5f, flag.x = 390; }},
+      {"a picture turns", [&] { flag.rotation = 30; }},
+      {"a text changes", [&] { label.setText("two"); }},
+      {"an object goes", [&] { ball.remove(); }},
+      {"one comes",
+       [&] {
+         group.add<Circle>(Vec2{200, 500}, 30);
+       }},
+      {"a group moves", [&] { group.y -= 100; }},
+      {"the background changes", [&] { gStage->background = kWhite; }}};
+  ASSERT_TRUE(gScreen->present());
+  for (const auto& [change, make] : changes) {
+    make();
+    ASSERT_TRUE(gScreen->present()) << change;
+    EXPECT_EQ(gScreen->presented().bytes, gScreen->screenshot().bytes) << change;
+  }
+}
+
+TEST_F(Drawing, TheChangedAreasOfAFrameAreWhereItsTrianglesDiffer) {
+  auto& still = gStage->add<Rectangle>(Rect{10, 10, 60, 60}, kBlue);
+  auto& moving = gStage->add<Rectangle>(Rect{200, 100, 220, 120}, kRed);
+  auto& far = gStage->add<Rectangle>(Rect{1000, 600, 1020, 620}, kRed);
+  const auto list = [&] {
+    DrawList drawn{1334, 750, {0, 0, 1334, 750}, kWhite};
+    Painter painter(drawn, Transform{});
+    gStage->draw(painter);
+    return drawn;
+  };
+  const DrawList before = list();
+  EXPECT_EQ(changedAreas(before, list()), std::vector<Rect>{});
+
+  // Changes far apart are boxes apart: the shape that jumped has one where it was and one where it
+  // is, the one that shifted one around both.
+  moving.x += 50;
+  far.y += 5;
+  const auto moved = changedAreas(before, list());
+  ASSERT_TRUE(moved.has_value());
+  ASSERT_EQ(moved->size(), 3u);
+  const auto covers = [&](Vec2 point) {
+    return std::ranges::any_of(*moved, [&](const Rect& box) { return box.contains(point); });
+  };
+  EXPECT_TRUE(covers({200, 100}) && covers({270, 120}) && covers({1000, 600}) &&
+              covers({1020, 625}));
+  EXPECT_FALSE(std::ranges::any_of(*moved, [](const Rect& box) {
+    return box.overlaps(Rect{10, 10, 60, 60}) || box.overlaps(Rect{400, 300, 900, 500});
+  }));
+
+  // Drawn in one go with the others, a shape that goes takes the whole batch with it.
+  still.remove();
+  const auto gone = changedAreas(before, list());
+  ASSERT_TRUE(gone.has_value());
+  EXPECT_TRUE(std::ranges::any_of(*gone, [](const Rect& box) { return box.contains({10, 10}); }));
+  // A picture is a batch more, which the lists cannot be matched through.
+  addPicture("flag.png", halves(kWhite, kBlue));
+  gStage->add<Image>("flag.png", Vec2{10, 10}, Vec2{500, 500});
+  EXPECT_EQ(changedAreas(before, list()), std::nullopt);
 }
 
 TEST_F(Drawing, PicturesDecodedAheadThatNoFrameShowsTakeOnlySoMuchMemory) {

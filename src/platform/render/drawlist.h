@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/display/blend.h"
@@ -70,3 +71,9 @@ struct DrawList {
 
   bool operator==(const DrawList&) const = default;
 };
+
+/// Where `after` may look different from `before`, in whole pixels: a few boxes around the
+/// triangles that differ, before and after, which changes far apart keep apart. None when the two
+/// lists are not alike enough to tell, such as when an object came or went; then all of it is to be
+/// drawn.
+std::optional<std::vector<Rect>> changedAreas(const DrawList& before, const DrawList& after);

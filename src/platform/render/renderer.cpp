@@ -173,70 +173,117 @@ Renderer::Renderer() {
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &pLongestSide);
   const auto* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
   pCanMipmap = extensions && std::strstr(extensions, "GL_OES_texture_npot");
-  glGenFramebuffers(1, &pFramebuffer);
+  glGenFramebuffers(1, &pOffscreen.name);
+  glGenFramebuffers(1, &pCanvas.name);
   glDisable(GL_DITHER);
   for (const Attribute attribute : {kPosition, kUv, kColor}) glEnableVertexAttribArray(attribute);
 }
 
 Renderer::~Renderer() {
   for (const auto& [picture, texture] : pTextures) glDeleteTextures(1, &texture.name);
-  glDeleteTextures(1, &pFramebufferTexture);
-  glDeleteFramebuffers(1, &pFramebuffer);
-}
-
-void Renderer::drawToWindow(const DrawList& list) {
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  draw(list, Target::Window);
-}
-
-void Renderer::drawOffscreen(const DrawList& list) {
-  glBindFramebuffer(GL_FRAMEBUFFER, pFramebuffer);
-  if (list.width != pFramebufferWidth || list.height != pFramebufferHeight) {
-    glDeleteTextures(1, &pFramebufferTexture);
-    pFramebufferTexture = makeTexture(list.width, list.height, nullptr);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, pFramebufferTexture,
-                           0);
-    pFramebufferWidth = list.width;
-    pFramebufferHeight = list.height;
+  for (const Framebuffer* framebuffer : {&pOffscreen, &pCanvas}) {
+    glDeleteTextures(1, &framebuffer->texture);
+    glDeleteFramebuffers(1, &framebuffer->name);
   }
-  draw(list, Target::Offscreen);
-  glFinish();
 }
 
-Bitmap Renderer::readOffscreen() const {
-  Bitmap bitmap{pFramebufferWidth, pFramebufferHeight, {}};
+bool Renderer::bindAt(Framebuffer& framebuffer, int width, int height) {
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer.name);
+  if (width == framebuffer.width && height == framebuffer.height) return true;
+  glDeleteTextures(1, &framebuffer.texture);
+  framebuffer.texture = makeTexture(width, height, nullptr);
+  // The canvas is copied pixel for pixel.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, framebuffer.texture,
+                         0);
+  framebuffer.width = width;
+  framebuffer.height = height;
+  return false;
+}
+
+Bitmap Renderer::read(const Framebuffer& framebuffer) {
+  Bitmap bitmap{framebuffer.width, framebuffer.height, {}};
   bitmap.bytes.resize(std::size_t{4} * bitmap.width * bitmap.height);
-  glBindFramebuffer(GL_FRAMEBUFFER, pFramebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer.name);
   glReadPixels(0, 0, bitmap.width, bitmap.height, GL_RGBA, GL_UNSIGNED_BYTE, bitmap.bytes.data());
   return bitmap;
 }
 
-void Renderer::draw(const DrawList& list, Target target) {
-  // A window's rows run upwards. The offscreen buffer is drawn the other way, as bitmaps lie.
-  const bool flipped = target == Target::Window;
-  const float down = flipped ? -1 : 1;
+void Renderer::present(const DrawList& list, const std::optional<std::vector<Rect>>& changed,
+                       bool toWindow) {
+  const bool kept = bindAt(pCanvas, list.width, list.height) && pCanvasIsDrawn;
+  if (kept && changed) {
+    for (const Rect& area : *changed) draw(list, area);
+  } else {
+    draw(list);
+  }
+  pCanvasIsDrawn = true;
+  if (toWindow) {
+    copyCanvasToWindow();
+  } else {
+    glFinish();
+  }
+}
+
+Bitmap Renderer::readCanvas() const { return read(pCanvas); }
+
+void Renderer::drawOffscreen(const DrawList& list) {
+  bindAt(pOffscreen, list.width, list.height);
+  draw(list);
+  glFinish();
+}
+
+Bitmap Renderer::readOffscreen() const { return read(pOffscreen); }
+
+void Renderer::copyCanvasToWindow() {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, pCanvas.width, pCanvas.height);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_BLEND);
+  const Program& program = programFor({true, 0, false});
+  glUseProgram(program.name);
+  // The canvas lies as bitmaps do, and a window's rows run upwards.
+  setUniform(program.toClipSpace, Transform::placement({-1, 1}, 0, {2, -2}));
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, pCanvas.texture);
+  constexpr std::array<std::uint8_t, 4> kOpaque{255, 255, 255, 255};
+  const std::vector<Vertex> corners{{{0, 0}, {0, 0}, kOpaque}, {{1, 0}, {1, 0}, kOpaque},
+                                    {{1, 1}, {1, 1}, kOpaque}, {{0, 0}, {0, 0}, kOpaque},
+                                    {{1, 1}, {1, 1}, kOpaque}, {{0, 1}, {0, 1}, kOpaque}};
+  useVertices(corners);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(corners.size()));
+}
+
+void Renderer::draw(const DrawList& list, std::optional<Rect> only) {
+  // Drawn as bitmaps lie, from the top row down.
   const Transform toClipSpace =
-      Transform::placement({-1, -down}, 0, {2.f / list.width, 2 * down / list.height});
+      Transform::placement({-1, -1}, 0, {2.f / list.width, 2.f / list.height});
   const auto clipTo = [&](const Rect& clip) {
     const auto whole = [](float pixels) { return static_cast<int>(std::lround(pixels)); };
-    glScissor(whole(clip.left), flipped ? list.height - whole(clip.bottom) : whole(clip.top),
-              whole(clip.right) - whole(clip.left), whole(clip.bottom) - whole(clip.top));
+    glScissor(whole(clip.left), whole(clip.top), std::max(whole(clip.right) - whole(clip.left), 0),
+              std::max(whole(clip.bottom) - whole(clip.top), 0));
   };
 
+  const Rect whole{0, 0, static_cast<float>(list.width), static_cast<float>(list.height)};
+  const Rect drawn = only.value_or(whole);
   glViewport(0, 0, list.width, list.height);
-  glDisable(GL_SCISSOR_TEST);
+  glEnable(GL_SCISSOR_TEST);
+  clipTo(drawn);
   const bool hasBars = list.area.topLeft() != Vec2{};
   clear(hasBars ? kBlack : list.background);
-  glEnable(GL_SCISSOR_TEST);
-  clipTo(list.area);
+  clipTo(list.area.intersected(drawn));
   if (hasBars) clear(list.background);
 
   useVertices(list.vertices);
   int first = 0;
   for (const Batch& batch : list.batches) {
-    clipTo(batch.material.clip);
-    use(batch.material, toClipSpace);
-    glDrawArrays(GL_TRIANGLES, first, batch.vertexCount);
+    const Rect clip = batch.material.clip.intersected(drawn);
+    if (clip.width() > 0 && clip.height() > 0) {
+      clipTo(clip);
+      use(batch.material, toClipSpace);
+      glDrawArrays(GL_TRIANGLES, first, batch.vertexCount);
+    }
     first += batch.vertexCount;
   }
   freeUnusedTextures();
@@ -262,8 +309,10 @@ void Renderer::use(const Material& material, const Transform& toClipSpace) {
 }
 
 const Renderer::Program& Renderer::programFor(const Material& material) {
-  const std::tuple kind{material.picture != nullptr, material.masks.size(),
-                        !material.filter.none()};
+  return programFor({material.picture != nullptr, material.masks.size(), !material.filter.none()});
+}
+
+const Renderer::Program& Renderer::programFor(const ProgramKind& kind) {
   auto& program = pPrograms[kind];
   if (!program)
     program =

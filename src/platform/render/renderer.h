@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <tuple>
 
 #include "platform/display/bitmap.h"
@@ -16,8 +17,14 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  void drawToWindow(const DrawList& list);
-  /// Draws to a buffer of the renderer's own, and waits until it is done.
+  /// Draws a frame onto a canvas of the renderer's own, which keeps it, then copies that to the
+  /// window, or without one waits until it is done. When the canvas holds the frame before and
+  /// `changed` says where this one differs from it, only that is drawn anew.
+  void present(const DrawList& list, const std::optional<std::vector<Rect>>& changed,
+               bool toWindow);
+  /// What the canvas shows.
+  Bitmap readCanvas() const;
+  /// Draws to another buffer of the renderer's own, and waits until it is done.
   void drawOffscreen(const DrawList& list);
   /// What the last `drawOffscreen` drew.
   Bitmap readOffscreen() const;
@@ -25,8 +32,9 @@ class Renderer {
   int longestSide() const { return pLongestSide; }
 
  private:
-  enum class Target { Window, Offscreen };
   struct Program;
+  /// Whether it is textured, its number of masks, and whether it is filtered.
+  using ProgramKind = std::tuple<bool, std::size_t, bool>;
 
   struct Texture {
     unsigned name = 0;
@@ -35,20 +43,31 @@ class Renderer {
     bool usesMipmaps = false;
   };
 
-  void draw(const DrawList& list, Target target);
+  struct Framebuffer {
+    unsigned name = 0;
+    unsigned texture = 0;
+    int width = 0;
+    int height = 0;
+  };
+
+  /// Binds the framebuffer, made anew at the size. Gives whether it kept what it held.
+  static bool bindAt(Framebuffer& framebuffer, int width, int height);
+  static Bitmap read(const Framebuffer& framebuffer);
+  /// Draws the whole list, or only what lies in `only`, to the bound framebuffer.
+  void draw(const DrawList& list, std::optional<Rect> only = std::nullopt);
+  void copyCanvasToWindow();
   void use(const Material& material, const Transform& toClipSpace);
   const Program& programFor(const Material& material);
+  const Program& programFor(const ProgramKind& kind);
   const Texture& bind(const std::shared_ptr<Picture>& picture, int unit, bool shrunk);
   Texture upload(Picture& picture) const;
   void freeUnusedTextures();
 
   int pLongestSide = 0;
   bool pCanMipmap = false;
-  unsigned pFramebuffer = 0;
-  unsigned pFramebufferTexture = 0;
-  int pFramebufferWidth = 0;
-  int pFramebufferHeight = 0;
-  /// By whether it is textured, its number of masks, and whether it is filtered.
-  std::map<std::tuple<bool, std::size_t, bool>, std::unique_ptr<Program>> pPrograms;
+  Framebuffer pOffscreen;
+  Framebuffer pCanvas;
+  bool pCanvasIsDrawn = false;
+  std::map<ProgramKind, std::unique_ptr<Program>> pPrograms;
   std::map<std::weak_ptr<Picture>, Texture, std::owner_less<>> pTextures;
 };

@@ -36,13 +36,10 @@ DrawList Screen::stageList() const {
 bool Screen::present() {
   DrawList list = stageList();
   if (list == pPresented) return false;
+  const auto changed = changedAreas(pPresented, list);
   pPresented = std::move(list);
-  if (pWindow) {
-    renderer().drawToWindow(pPresented);
-    pWindow->swapBuffers();
-  } else {
-    renderer().drawOffscreen(pPresented);
-  }
+  renderer().present(pPresented, changed, pWindow != nullptr);
+  if (pWindow) pWindow->swapBuffers();
   gPictures->settle();
   return true;
 }
@@ -53,6 +50,8 @@ Bitmap Screen::pixelsOf(const DrawList& list) {
 }
 
 Bitmap Screen::screenshot() { return pixelsOf(stageList()); }
+
+Bitmap Screen::presented() { return renderer().readCanvas(); }
 
 Bitmap Screen::capture(const Rect& area) { return capture(*gStage, area); }
 

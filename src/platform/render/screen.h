@@ -28,6 +28,8 @@ class Screen {
 
   /// The whole window as it would look now, black bars included.
   Bitmap screenshot();
+  /// What the last `present` drew, which it drew in part when little had changed.
+  Bitmap presented();
 
   // Captures are as fine as the screen, and need not lie on it. Areas are in content coordinates.
 
