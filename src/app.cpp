@@ -9,7 +9,6 @@
 #include "core/booksystem/soundmanager.h"
 #include "core/designarea.h"
 #include "core/libs/crossselling/moreapps.h"
-#include "core/libs/crossselling/remotelist.h"
 #include "core/navigation.h"
 #include "core/purchases/library.h"
 #include "core/storelinks.h"

@@ -1,5 +1,4 @@
 #include "core/booksystem/config.h"
-#include "core/booksystem/progressmanager.h"
 #include "core/designarea.h"
 #include "core/scenenames.h"
 #include "core/storelinks.h"

@@ -1,6 +1,7 @@
 #include "scenes/parentsarea.h"
 
 #include "core/booksystem/config.h"
+#include "core/booksystem/scenelayer.h"
 #include "core/booksystem/soundhandlers.h"
 #include "core/scenenames.h"
 #include "platform/audio/audio.h"

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/booksystem/scenelayer.h"
 #include "platform/scene/scene.h"
 
 /// The page for adults, in English: a guide to the app, and the ways to reach its maker.

@@ -11,7 +11,6 @@
 #include "core/buttons.h"
 #include "core/designarea.h"
 #include "core/scenenames.h"
-#include "core/storelinks.h"
 #include "platform/desktop/desktop.h"
 #include "platform/input/touchtracker.h"
 #include "platform/render/screen.h"

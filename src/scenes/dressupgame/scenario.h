@@ -2,7 +2,6 @@
 
 #include "core/booksystem/sceneitems/emitteritem.h"
 #include "core/booksystem/scenelayer.h"
-#include "platform/audio/sound.h"
 #include "platform/scene/scene.h"
 #include "scenes/dressupgame/dressingroom.h"
 

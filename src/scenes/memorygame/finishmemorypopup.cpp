@@ -3,7 +3,6 @@
 #include "core/booksystem/scenelayer.h"
 #include "core/booksystem/soundhandlers.h"
 #include "core/booksystem/soundmanager.h"
-#include "core/buttons.h"
 #include "core/scenenames.h"
 #include "platform/audio/audio.h"
 #include "scenes/lib/finishpanel.h"

@@ -8,7 +8,6 @@
 #include "core/booksystem/soundmanager.h"
 #include "core/designarea.h"
 #include "core/scenenames.h"
-#include "core/storelinks.h"
 #include "platform/audio/audio.h"
 #include "platform/desktop/desktop.h"
 #include "platform/display/image.h"

@@ -11,7 +11,6 @@
 #include "core/buttons.h"
 #include "core/designarea.h"
 #include "core/navigation.h"
-#include "core/storelinks.h"
 #include "platform/audio/audio.h"
 #include "platform/display/stage.h"
 #include "platform/input/touchtracker.h"

@@ -3,7 +3,6 @@
 #include "core/booksystem/sceneitems/elasticbuttonitem.h"
 #include "core/booksystem/sceneitems/groupitem.h"
 #include "support/testbook.h"
-#include "util/easing.h"
 
 namespace {
 

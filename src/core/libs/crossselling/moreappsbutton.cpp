@@ -4,7 +4,7 @@
 #include "core/buttons.h"
 #include "core/designarea.h"
 #include "core/libs/crossselling/remotelist.h"
-#include "core/scenenames.h"
+#include "platform/scene/scenemanager.h"
 #include "platform/system/files.h"
 #include "platform/system/trace.h"
 

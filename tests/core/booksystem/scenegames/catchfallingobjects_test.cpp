@@ -6,7 +6,6 @@
 #include "core/booksystem/soundmanager.h"
 #include "core/designarea.h"
 #include "core/navigation.h"
-#include "core/scenenames.h"
 #include "platform/audio/audio.h"
 #include "platform/display/emitter.h"
 #include "platform/display/stage.h"

@@ -1,4 +1,3 @@
-#include "core/booksystem/bookmanager.h"
 #include "core/booksystem/progressmanager.h"
 #include "core/booksystem/scenegames/gameitem.h"
 #include "support/bookplayers.h"

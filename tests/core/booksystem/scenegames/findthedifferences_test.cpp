@@ -1,7 +1,6 @@
 #include <deque>
 
 #include "core/navigation.h"
-#include "core/scenenames.h"
 #include "platform/display/emitter.h"
 #include "platform/scene/scenemanager.h"
 #include "support/testgame.h"

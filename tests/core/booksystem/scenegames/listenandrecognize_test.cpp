@@ -1,4 +1,3 @@
-#include "core/booksystem/scenegames/gameitem.h"
 #include "core/navigation.h"
 #include "core/scenenames.h"
 #include "platform/audio/audio.h"

@@ -1,7 +1,6 @@
 #include <map>
 #include <set>
 
-#include "core/booksystem/scenegames/gameitem.h"
 #include "support/bookplayers.h"
 
 namespace {

@@ -1,6 +1,5 @@
 #include "core/libs/crossselling/crosspromotion.h"
 
-#include "core/ads/adsmanager.h"
 #include "core/libs/crossselling/singlebannerpopup.h"
 #include "platform/system/files.h"
 #include "platform/system/network.h"

@@ -7,7 +7,6 @@
 #include "core/booksystem/scenegames/framework/game.h"
 #include "platform/display/image.h"
 #include "platform/input/touch.h"
-#include "platform/time/scope.h"
 
 class AccelerometerHint;
 class Body;
