@@ -4,7 +4,9 @@
 #include "core/booksystem/scenelayer.h"
 #include "core/booksystem/soundmanager.h"
 #include "core/buttons.h"
+#include "core/scenenames.h"
 #include "platform/scene/scenemanager.h"
+#include "util/localize.h"
 
 void GenericPopup::create(const SceneParams& params) {
   const auto popup = params.as<GenericPopupParams>();
@@ -35,4 +37,23 @@ void GenericPopup::answer(bool yes) {
   if (gScenes->overlay() != this) return;
   gSoundManager->stopVoiceOff();
   gScenes->hideOverlay();
+}
+
+void askYesOrNo(const std::string& message, const std::string& voice,
+                std::function<void(bool)> answer) {
+  gScenes->showOverlay(
+      scenes::kGenericPopup, kAtOnce,
+      GenericPopupParams{.message = _->t(message),
+                         .callback = std::move(answer),
+                         .audioHandler = loadSound(SoundManager::speechFile(voice)),
+                         .okbuttontext = _->t("Yes"),
+                         .cancelbuttontext = _->t("No")});
+}
+
+void showNotice(const std::string& message, const std::string& voice) {
+  gScenes->showOverlay(
+      scenes::kGenericPopup, kAtOnce,
+      GenericPopupParams{.message = _->t(message),
+                         .audioHandler = loadSound(SoundManager::speechFile(voice)),
+                         .okbuttontext = _->t("Ok")});
 }

@@ -33,3 +33,12 @@ class GenericPopup final : public Scene {
 
   std::function<void(bool)> pCallback;
 };
+
+// The two ways the screens use it. Messages are keys of the localizer; voices are file names of
+// spoken lines.
+
+/// Asks a question with a yes and a no button.
+void askYesOrNo(const std::string& message, const std::string& voice,
+                std::function<void(bool)> answer);
+/// Gives a notice with an Ok button.
+void showNotice(const std::string& message, const std::string& voice);

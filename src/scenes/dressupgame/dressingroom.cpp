@@ -562,16 +562,9 @@ void DressingRoom::onTouchBackground(const Touch& touch) {
 }
 
 void DressingRoom::onResetButton() {
-  gScenes->showOverlay(
-      scenes::kGenericPopup, kAtOnce,
-      GenericPopupParams{.message = _->t("Are you sure you want to start again?"),
-                         .callback =
-                             [this](bool yes) {
-                               if (yes) resetModel();
-                             },
-                         .audioHandler = loadSound(SoundManager::speechFile("startagain.mp3")),
-                         .okbuttontext = _->t("Yes"),
-                         .cancelbuttontext = _->t("No")});
+  askYesOrNo("Are you sure you want to start again?", "startagain.mp3", [this](bool yes) {
+    if (yes) resetModel();
+  });
 }
 
 void DressingRoom::resetModel() {

@@ -49,12 +49,6 @@ Color offset(Color color, float by) {
   return {clamp(color.r + by), clamp(color.g + by), clamp(color.b + by), color.a};
 }
 
-GenericPopupParams notice(const std::string& message, const std::string& voice) {
-  return {.message = _->t(message),
-          .audioHandler = loadSound(SoundManager::speechFile(voice)),
-          .okbuttontext = _->t("Ok")};
-}
-
 }  // namespace
 
 PaintCanvas::BrushType brushNamed(std::string_view type) {
@@ -277,16 +271,10 @@ void PaintCanvas::setVectorialBackground(const Background& background) {
   }
   if (pIsBlank && pStickers.empty()) return changeBackground(background, false);
   gAudio->play(gSoundHandlers->tap);
-  gScenes->showOverlay(
-      scenes::kGenericPopup, kAtOnce,
-      GenericPopupParams{.message = _->t("Are you sure you want to delete your drawing?"),
-                         .callback =
-                             [this, background](bool yes) {
-                               if (yes) changeBackground(background, false);
-                             },
-                         .audioHandler = loadSound(SoundManager::speechFile("deletedrawing.mp3")),
-                         .okbuttontext = _->t("Yes"),
-                         .cancelbuttontext = _->t("No")});
+  askYesOrNo("Are you sure you want to delete your drawing?", "deletedrawing.mp3",
+             [this, background](bool yes) {
+               if (yes) changeBackground(background, false);
+             });
 }
 
 void PaintCanvas::removeBackground() {
@@ -383,10 +371,11 @@ void PaintCanvas::saveCanvas() {
 }
 
 void PaintCanvas::afterSave(bool saved) {
-  gScenes->showOverlay(
-      scenes::kGenericPopup, kAtOnce,
-      saved ? notice("Your drawing has been saved in the photo gallery.", "savedrawing.mp3")
-            : notice("Your drawing could not be saved.", "notsaveddrawing.mp3"));
+  if (saved) {
+    showNotice("Your drawing has been saved in the photo gallery.", "savedrawing.mp3");
+  } else {
+    showNotice("Your drawing could not be saved.", "notsaveddrawing.mp3");
+  }
 }
 
 // The board stays as it is: the picture is taken from what is shown.

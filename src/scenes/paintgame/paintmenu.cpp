@@ -6,10 +6,8 @@
 
 #include "core/booksystem/config.h"
 #include "core/booksystem/soundhandlers.h"
-#include "core/booksystem/soundmanager.h"
 #include "core/buttons.h"
 #include "core/designarea.h"
-#include "core/scenenames.h"
 #include "platform/audio/audio.h"
 #include "platform/display/image.h"
 #include "platform/display/picture.h"
@@ -20,7 +18,6 @@
 #include "platform/widgets/scrollview.h"
 #include "scenes/genericpopup.h"
 #include "util/easing.h"
-#include "util/localize.h"
 
 namespace {
 
@@ -313,16 +310,10 @@ void PaintMenu::afterChooseBackground() {
 
 void PaintMenu::onResetCanvas() {
   if (pCanvas.pIsBlank) return;
-  gScenes->showOverlay(
-      scenes::kGenericPopup, kAtOnce,
-      GenericPopupParams{.message = _->t("Are you sure you want to delete your drawing?"),
-                         .callback =
-                             [this](bool yes) {
-                               if (yes) pCanvas.resetCanvas();
-                             },
-                         .audioHandler = loadSound(SoundManager::speechFile("deletedrawing.mp3")),
-                         .okbuttontext = _->t("Yes"),
-                         .cancelbuttontext = _->t("No")});
+  askYesOrNo("Are you sure you want to delete your drawing?", "deletedrawing.mp3",
+             [this](bool yes) {
+               if (yes) pCanvas.resetCanvas();
+             });
 }
 
 // Stickers.

@@ -53,14 +53,6 @@ std::string domainOf(const std::string& site) {
   return domain.substr(0, domain.find('/'));
 }
 
-void showNotice(const std::string& message, const std::string& voice) {
-  gScenes->showOverlay(
-      scenes::kGenericPopup, kAtOnce,
-      GenericPopupParams{.message = _->t(message),
-                         .audioHandler = loadSound(SoundManager::speechFile(voice)),
-                         .okbuttontext = _->t("Ok")});
-}
-
 }  // namespace
 
 void Puzzle::create(const SceneParams& params) {
@@ -399,16 +391,9 @@ void Puzzle::onRestartButton() {
 }
 
 void Puzzle::onBackButton() {
-  gScenes->showOverlay(
-      scenes::kGenericPopup, kAtOnce,
-      GenericPopupParams{.message = _->t("Are you sure you want to quit?"),
-                         .callback =
-                             [](bool yes) {
-                               if (yes) gScenes->gotoScene(scenes::kChoosePuzzle, kSceneFade);
-                             },
-                         .audioHandler = loadSound(SoundManager::speechFile("wanttoquit.mp3")),
-                         .okbuttontext = _->t("Yes"),
-                         .cancelbuttontext = _->t("No")});
+  askYesOrNo("Are you sure you want to quit?", "wanttoquit.mp3", [](bool yes) {
+    if (yes) gScenes->gotoScene(scenes::kChoosePuzzle, kSceneFade);
+  });
 }
 
 void Puzzle::onReferenceButton() {

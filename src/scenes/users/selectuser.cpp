@@ -16,7 +16,6 @@
 #include "scenes/users/createuser.h"
 #include "scenes/users/playerscreens.h"
 #include "util/easing.h"
-#include "util/localize.h"
 
 namespace {
 
@@ -118,13 +117,8 @@ void SelectUser::drop(int userId) {
 }
 
 void SelectUser::askToDelete(int userId) {
-  gScenes->showOverlay(
-      scenes::kGenericPopup, kAtOnce,
-      GenericPopupParams{.message = _->t("Are you sure you want to delete this player?"),
-                         .callback = [this](bool yes) { onDeleteUser(yes); },
-                         .audioHandler = loadSound(SoundManager::speechFile("deleteuser.mp3")),
-                         .okbuttontext = _->t("Yes"),
-                         .cancelbuttontext = _->t("No")});
+  askYesOrNo("Are you sure you want to delete this player?", "deleteuser.mp3",
+             [this](bool yes) { onDeleteUser(yes); });
   pUserToDelete = userId;
 }
 
