@@ -1,8 +1,14 @@
+#include <cmath>
+#include <utility>
+
 #include "core/booksystem/progressmanager.h"
+#include "core/booksystem/scenegames/framework/dealing.h"
 #include "core/booksystem/scenegames/framework/playcurtain.h"
 #include "core/booksystem/scenegames/framework/roundgame.h"
 #include "core/navigation.h"
+#include "platform/system/random.h"
 #include "support/testbook.h"
+#include "util/xmlparser.h"
 
 namespace {
 
@@ -239,6 +245,32 @@ TEST_F(Framework, TheCurtainCoversTheGameUntilItsButtonIsPressed) {
   tap(at(game.b));
   EXPECT_EQ(plays, 1);
   EXPECT_EQ(game.log, "b ");
+}
+
+// Books give spans of time and force that may be empty, reversed or absurd.
+TEST(Dealing, DrawsWithinAnySpanAndReadsTimesWithinBounds) {
+  Random random(3);
+  Random* const before = std::exchange(gRandom, &random);
+  const struct {
+    double span;
+    int most;
+  } cases[] = {{std::nan(""), 1}, {-5, 1}, {0, 1}, {0.5, 1}, {1, 1}, {3.7, 3}, {1e30, 1'000'000}};
+  for (const auto& each : cases) {
+    for (int draw = 0; draw < 50; ++draw) {
+      const int drawn = drawUpTo(each.span);
+      EXPECT_TRUE(drawn >= 1 && drawn <= each.most) << each.span << " gave " << drawn;
+    }
+  }
+  EXPECT_EQ(drawAbove(200, 200), 201);
+  gRandom = before;
+
+  const auto item =
+      XmlParser::ParseXmlText(R"(<item a="250" b="-40" c="900000" d="soon"/>)")->children().at(0);
+  EXPECT_EQ(readTime(*item, "a"), 250);
+  EXPECT_EQ(readTime(*item, "b"), 0);
+  EXPECT_EQ(readTime(*item, "c"), kLongestShowing);
+  EXPECT_EQ(readTime(*item, "d"), 0);
+  EXPECT_EQ(readTime(*item, "e"), 0);
 }
 
 }  // namespace

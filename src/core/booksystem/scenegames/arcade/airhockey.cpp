@@ -74,10 +74,6 @@ constexpr float kDefeatPusherGap = 100;
 constexpr float kSquash = 0.14f;
 constexpr Milliseconds kSquashTime = 220;
 
-Milliseconds drawBetween(double least, double most) {
-  return least + gRandom->upTo(std::max(static_cast<int>(most - least), 1));
-}
-
 float towards(float from, float to, float step) {
   const float left = to - from;
   return std::abs(left) < step ? to : from + std::copysign(step, left);
@@ -211,12 +207,9 @@ void AirHockey::chooseBrain() {
   const auto force = [puzzle](std::string_view name) {
     return static_cast<float>(readClamped(*puzzle, name, 0, 0, kStrongest));
   };
-  const auto time = [puzzle](std::string_view name) -> Milliseconds {
-    return readClamped(*puzzle, name, 0, 0, kLongestShowing);
-  };
   pBrain = {.status = Status::Idle,
-            .minReactionTime = time("minReactionTime"),
-            .maxReactionTime = time("maxReactionTime"),
+            .minReactionTime = readTime(*puzzle, "minReactionTime"),
+            .maxReactionTime = readTime(*puzzle, "maxReactionTime"),
             .minforce = force("minforce"),
             .maxforce = force("maxforce"),
             .serveforce = force("serveforce"),
@@ -296,7 +289,7 @@ void AirHockey::stepBrain(Vec2 velocity) {
   switch (pBrain.status) {
     case Status::MustReact:
       pBrain.status = Status::Reacting;
-      pBrain.pTimer = pPlayScope.after(drawBetween(pBrain.minReactionTime, pBrain.maxReactionTime),
+      pBrain.pTimer = pPlayScope.after(drawAbove(pBrain.minReactionTime, pBrain.maxReactionTime),
                                        [this] { pBrain.status = Status::FirstResponse; });
       break;
     case Status::FirstResponse:
@@ -393,9 +386,8 @@ void AirHockey::onPuckCollision() {
 void AirHockey::onComputerCollision() {
   if (pComputerPusher.pPaused) return;
   const bool barelyMoves = std::abs(pPuck.body->velocity().x) < kServeBelow;
-  const float force = barelyMoves
-                          ? pBrain.serveforce
-                          : static_cast<float>(drawBetween(pBrain.minforce, pBrain.maxforce));
+  const float force = barelyMoves ? pBrain.serveforce
+                                  : static_cast<float>(drawAbove(pBrain.minforce, pBrain.maxforce));
   hit(pComputerPusher, force, false);
 }
 

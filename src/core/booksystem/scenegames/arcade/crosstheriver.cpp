@@ -9,7 +9,6 @@
 #include "platform/display/group.h"
 #include "platform/display/sprite.h"
 #include "platform/input/input.h"
-#include "platform/system/random.h"
 #include "util/xmlnode.h"
 
 namespace {
@@ -30,13 +29,6 @@ constexpr double kFramesPerSecond = 12;
 constexpr int kMostJumpers = 12;
 constexpr int kMostPoints = 1000;
 /// Beyond any speed or time that can be played.
-constexpr float kWidestDraw = 1e6f;
-
-/// A whole number from 1 to the span, or 1 when the span is empty.
-float drawUpTo(float span) {
-  return static_cast<float>(gRandom->upTo(static_cast<int>(std::clamp(span, 1.f, kWidestDraw))));
-}
-
 }  // namespace
 
 CrossTheRiver::CrossTheRiver()
@@ -83,12 +75,9 @@ void CrossTheRiver::clearBoard() {
 }
 
 void CrossTheRiver::setUpLevel(const XmlNode& level) {
-  const auto time = [&](std::string_view name) {
-    return Milliseconds(readClamped(level, name, 0, 0, kLongestShowing));
-  };
   pSettings = {
-      .minCreationTime = time("mincreationtime"),
-      .maxCreationTime = time("maxcreationtime"),
+      .minCreationTime = readTime(level, "mincreationtime"),
+      .maxCreationTime = readTime(level, "maxcreationtime"),
       .maxJumpers = static_cast<std::size_t>(readClamped(level, "maxjumpers", 1, 0, kMostJumpers)),
       .minSpeed = level.number("minspeed", 0),
       .maxSpeed = level.number("maxspeed", 0),
@@ -108,8 +97,7 @@ void CrossTheRiver::stopPlay() {
 
 void CrossTheRiver::scheduleCreation(Milliseconds extra) {
   pCreation.cancel();
-  const Milliseconds wait =
-      pSettings.minCreationTime + drawUpTo(pSettings.maxCreationTime - pSettings.minCreationTime);
+  const Milliseconds wait = drawAbove(pSettings.minCreationTime, pSettings.maxCreationTime);
   // Never at once, so that a chain of attempts cannot run away.
   pCreation = pPlayScope.after(std::max(extra + wait, 1.0), [this] { tryToCreateJumper(); });
 }

@@ -20,10 +20,6 @@ constexpr float kSkyY = -200;
 constexpr Milliseconds kDropTime = 1000;
 constexpr int kMostPoints = 1000;
 
-Milliseconds drawTime(Milliseconds least, Milliseconds most) {
-  return least + gRandom->upTo(std::max(static_cast<int>(most - least), 1));
-}
-
 }  // namespace
 
 Moles::Moles()
@@ -56,11 +52,8 @@ void Moles::clearBoard() {
 }
 
 void Moles::setUpLevel(const XmlNode& level) {
-  const auto time = [&](std::string_view name) {
-    return Milliseconds(readClamped(level, name, 0, 0, kLongestShowing));
-  };
-  pAttack = {time("minattacktime"), time("maxattacktime")};
-  pExposed = {time("minexposedtime"), time("maxexposedtime")};
+  pAttack = {readTime(level, "minattacktime"), readTime(level, "maxattacktime")};
+  pExposed = {readTime(level, "minexposedtime"), readTime(level, "maxexposedtime")};
   pMaxMoles = readClamped(level, "maxmoles", 1, 0, static_cast<int>(pPositions.size()));
   pScoreTarget += readClamped(level, "molestocomplete", 1, 1, kMostPoints);
   while (pMoles.size() < pMaxMoles) addMole();
@@ -99,7 +92,7 @@ void Moles::dropOnto(Mole& mole, Hole& hole, Milliseconds delay, Callback onLand
 void Moles::activateMole(Mole& mole) {
   if (finished()) return;
   mole.timer.cancel();
-  mole.timer = pPlayScope.after(drawTime(pAttack.least, pAttack.most), [&mole] {
+  mole.timer = pPlayScope.after(drawAbove(pAttack.least, pAttack.most), [&mole] {
     if (mole.item) mole.item->startAnimation("coming");
   });
 }
@@ -108,7 +101,7 @@ void Moles::spriteEvent(Mole& mole, const std::string& sequence) {
   if (finished() || !mole.item) return;
   if (sequence == "coming") {
     mole.exposed = true;
-    mole.timer = pPlayScope.after(drawTime(pExposed.least, pExposed.most), [this, &mole] {
+    mole.timer = pPlayScope.after(drawAbove(pExposed.least, pExposed.most), [this, &mole] {
       mole.exposed = false;
       mole.item->startAnimation("takeegg");
       playSound("takeegg");

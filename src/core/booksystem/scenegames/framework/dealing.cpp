@@ -1,9 +1,23 @@
 #include "core/booksystem/scenegames/framework/dealing.h"
 
+#include <algorithm>
+
+#include "platform/system/random.h"
 #include "util/tablehelper.h"
+
+namespace {
+
+/// Far beyond any span that a book gives, and safe to draw from.
+constexpr double kWidestDraw = 1e6;
+
+}  // namespace
 
 int readClamped(const XmlNode& xml, std::string_view name, int fallback, int least, int most) {
   return std::max(std::min(xml.integer(name, fallback), most), least);
+}
+
+Milliseconds readTime(const XmlNode& xml, std::string_view name) {
+  return readClamped(xml, name, 0, 0, kLongestShowing);
 }
 
 Vec2 readPoint(const XmlNode& xml, std::string_view x, std::string_view y, float fallback) {
@@ -25,6 +39,14 @@ std::vector<int> shuffledNumbers(int least, int most, std::optional<int> except)
   }
   return th->unsortTable(std::move(numbers));
 }
+
+int drawUpTo(double span) {
+  // Also a span that is not a number draws from 1.
+  if (!(span > 1)) return gRandom->upTo(1);
+  return gRandom->upTo(static_cast<int>(std::min(span, kWidestDraw)));
+}
+
+double drawAbove(double least, double most) { return least + drawUpTo(most - least); }
 
 Vec2 gridPlace(int index, int perRow, Vec2 step) {
   return {static_cast<float>(index % perRow) * step.x, static_cast<float>(index / perRow) * step.y};

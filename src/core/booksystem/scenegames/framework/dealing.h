@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/display/group.h"
+#include "platform/time/clock.h"
 #include "util/xmlnode.h"
 
 // Small helpers for reading a puzzle and laying it out.
@@ -17,6 +18,8 @@ inline constexpr int kLongestShowing = 60'000;
 
 /// A whole-number attribute, or the fallback, brought within the limits; `least` wins over `most`.
 int readClamped(const XmlNode& xml, std::string_view name, int fallback, int least, int most);
+/// A time in milliseconds, 0 when absent, and no longer than `kLongestShowing`.
+Milliseconds readTime(const XmlNode& xml, std::string_view name);
 /// Two attributes as a point, each `fallback` when absent.
 Vec2 readPoint(const XmlNode& xml, std::string_view x, std::string_view y, float fallback = 0);
 /// The `<position>` children of the element's child `list`, by those two attributes.
@@ -25,6 +28,12 @@ std::vector<Vec2> readPositions(const XmlNode& xml, std::string_view list, std::
 
 /// The numbers from `least` to `most` but one, shuffled so that they are never in order.
 std::vector<int> shuffledNumbers(int least, int most, std::optional<int> except = {});
+
+/// A whole number from 1 to `span`, or 1 when the span is shorter.
+int drawUpTo(double span);
+/// `least` and a whole number from 1 to the difference, or `least` and 1 when `most` is not above
+/// it by as much.
+double drawAbove(double least, double most);
 
 /// Where cell `index` of a grid lies, from the first.
 Vec2 gridPlace(int index, int perRow, Vec2 step);

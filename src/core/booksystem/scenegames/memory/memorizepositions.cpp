@@ -31,7 +31,7 @@ void MemorizePositions::buildGame(const XmlNode& item) {
 void MemorizePositions::dealRound(const XmlNode& puzzle) {
   pItems.clear();
   pShowing = true;
-  pExpositionTime = readClamped(puzzle, "expositiontime", 0, 0, kLongestShowing);
+  pExpositionTime = readTime(puzzle, "expositiontime");
   const auto most = static_cast<int>(std::min(pXMLItems.size(), pPositions.size()));
   const int count = readClamped(puzzle, "numitems", 1, 1, most);
   const auto pictures = th->unsortTable(pXMLItems);

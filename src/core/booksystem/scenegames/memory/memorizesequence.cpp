@@ -50,7 +50,7 @@ void MemorizeSequence::clearRound(Callback done) {
 void MemorizeSequence::dealRound(const XmlNode& puzzle) {
   pObjects.clear();
   pSolutionObjects.clear();
-  pExpositionTime = readClamped(puzzle, "expositiontime", 0, 0, kLongestShowing);
+  pExpositionTime = readTime(puzzle, "expositiontime");
   const auto pictures = th->unsortTable(pXMLObjects);
   const auto count = static_cast<int>(pictures.size());
   const int length = readClamped(puzzle, "numitems", 1, 1,
