@@ -46,8 +46,6 @@ class AdsManager final : public AdService {
   bool pTimesUpCrossProm = false;
   Milliseconds pTimeGapCrossProm = 120'000;
 
-  CrossPromotion& crossPromotion() { return pCrossPromotion; }
-
  private:
   std::unique_ptr<AdNetwork> pNetwork;
   bool pNetworkStarted = false;

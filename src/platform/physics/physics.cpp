@@ -186,10 +186,6 @@ void Body::applyImpulse(Vec2 impulse, Vec2 at) {
   pBody->ApplyLinearImpulse({impulse.x, impulse.y}, toWorld(at), true);
 }
 
-void Body::applyForce(Vec2 force, Vec2 at) {
-  pBody->ApplyForce({force.x, force.y}, toWorld(at), true);
-}
-
 Vec2 Body::velocity() const { return toUnits(pBody->GetLinearVelocity()); }
 
 void Body::setVelocity(Vec2 velocity) { pBody->SetLinearVelocity(toWorld(velocity)); }

@@ -62,7 +62,6 @@ class Body final : public Trackable {
   BodyType type() const { return pType; }
   /// In newton-seconds, at a point of the object's group.
   void applyImpulse(Vec2 impulse, Vec2 at);
-  void applyForce(Vec2 force, Vec2 at);
   /// In units a second.
   Vec2 velocity() const;
   void setVelocity(Vec2 velocity);
