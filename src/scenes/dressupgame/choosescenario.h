@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/scene/scene.h"
-#include "scenes/dressupgame/dressingroom.h"
+#include "scenes/dressupgame/scenario.h"
 
 /// The overlay over the dressing room that offers three backdrops for the dressed model.
 class ChooseScenario final : public Scene {

@@ -17,6 +17,8 @@
 #include "platform/system/random.h"
 #include "platform/widgets/slider.h"
 #include "scenes/dressupgame/colours.h"
+#include "scenes/dressupgame/makeuproom.h"
+#include "scenes/dressupgame/scenario.h"
 #include "scenes/genericpopup.h"
 #include "scenes/lib/optionsmenu.h"
 #include "scenes/lib/outside.h"

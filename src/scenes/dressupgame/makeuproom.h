@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -9,7 +10,17 @@
 #include "core/booksystem/scenelayer.h"
 #include "platform/display/image.h"
 #include "platform/scene/scene.h"
-#include "scenes/dressupgame/dressingroom.h"
+#include "scenes/dressupgame/dressupmodel.h"
+
+/// For `scenes::kMakeUpRoom`.
+struct MakeUpParams {
+  /// The dressing room's colour groups and their colours.
+  GroupColors colorize;
+  /// What she wears and is dressed in around her face, bottom to top.
+  std::vector<MirrorPicture> mirror;
+  /// Told each group's colour on OK.
+  std::function<void(const std::string&, Color)> callback;
+};
 
 /// The overlay in which the child colours Pompom's hair, eyes, lips, skin, make-up and powders on
 /// a large picture of her face, and makes each colour lighter or darker with a knob. OK hands the

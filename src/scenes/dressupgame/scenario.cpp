@@ -8,6 +8,7 @@
 #include "core/scenenames.h"
 #include "core/storelinks.h"
 #include "platform/desktop/desktop.h"
+#include "platform/display/image.h"
 #include "platform/display/stage.h"
 #include "platform/input/touchtracker.h"
 #include "platform/render/screen.h"

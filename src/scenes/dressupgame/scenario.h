@@ -1,11 +1,25 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "core/booksystem/sceneitems/emitteritem.h"
 #include "core/booksystem/scenelayer.h"
+#include "platform/display/bitmap.h"
+#include "platform/input/touch.h"
 #include "platform/scene/scene.h"
-#include "scenes/dressupgame/dressingroom.h"
 
 class ParentalGate;
+
+/// For `scenes::kChooseScenario` and `scenes::kScenario`.
+struct ScenarioParams {
+  /// The backdrop, from 1.
+  int scenarioId = 1;
+  /// The dressing room's model, lent until `callback` gives it back.
+  Handle<SceneLayer> model;
+  Vec2 home;
+  Callback callback;
+};
 
 /// The dressed model on a backdrop, with a sparkle trail under the finger, that can become a
 /// jigsaw or be sent by mail. The model is the dressing room's, and goes back to it however the
