@@ -33,6 +33,11 @@ constexpr float cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
 constexpr Vec2 mix(Vec2 from, Vec2 to, float share) { return from + (to - from) * share; }
 inline float length(Vec2 v) { return std::sqrt(dot(v, v)); }
 inline float distance(Vec2 a, Vec2 b) { return length(a - b); }
+/// The offset of length 1 in the same direction; none for no offset.
+inline Vec2 unit(Vec2 v) {
+  const float size = std::hypot(v.x, v.y);
+  return size > 0 ? v / size : Vec2{};
+}
 
 /// The offset of length 1 at that angle from the x axis.
 inline Vec2 direction(float angle) { return {std::cos(radians(angle)), std::sin(radians(angle))}; }

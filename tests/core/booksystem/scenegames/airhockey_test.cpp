@@ -31,11 +31,6 @@ Vec2 onOwnHalf(Vec2 design) {
           std::clamp(design.y, kTableTop + kPusherRadius, kTableBottom - kPusherRadius)};
 }
 
-Vec2 unit(Vec2 v) {
-  const float length = std::hypot(v.x, v.y);
-  return length > 0 ? v / length : Vec2{};
-}
-
 /// What the child sees of the table this moment, and how fast the puck went since the last look.
 struct Table {
   Vec2 pusher;

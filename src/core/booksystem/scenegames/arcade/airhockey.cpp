@@ -79,11 +79,6 @@ float towards(float from, float to, float step) {
   return std::abs(left) < step ? to : from + std::copysign(step, left);
 }
 
-Vec2 unit(Vec2 v) {
-  const float length = std::hypot(v.x, v.y);
-  return length > 0 ? v / length : Vec2{};
-}
-
 }  // namespace
 
 AirHockey::AirHockey()

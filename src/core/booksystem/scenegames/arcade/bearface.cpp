@@ -56,9 +56,7 @@ BearFace::BearFace(Group& parent, const XmlNode& faces, const Path& resources, c
 void BearFace::follow(const DisplayObject& pusher, Vec2 puck) {
   pFollower->setPosition(pusher.position());
   pFollower->setScale(pusher.xScale, pusher.yScale);
-  const Vec2 away = puck - pusher.position();
-  const float length = std::hypot(away.x, away.y);
-  const Vec2 look = length > 0 ? away / length : Vec2{};
+  const Vec2 look = unit(puck - pusher.position());
   pFace->setPosition(towards(pFace->position(), look * kFaceTurn, kEyeSpeed));
   pPupils->setPosition(towards(pPupils->position(), look * kPupilTurn, kEyeSpeed));
 }
