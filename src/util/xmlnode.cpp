@@ -4,6 +4,8 @@
 
 #include <charconv>
 
+#include "util/tablehelper.h"
+
 std::shared_ptr<XmlNode> XmlNode::newNode(std::string name) {
   auto node = std::make_shared<XmlNode>();
   node->pName = std::move(name);
@@ -94,6 +96,14 @@ bool XmlNode::flag(std::string_view name) const { return number(name) == 1; }
 
 std::optional<Color> XmlNode::color(std::string_view name) const {
   return toColor(attribute(name, ""));
+}
+
+std::vector<Color> XmlNode::colorList(std::string_view name) const {
+  std::vector<Color> colors;
+  for (const std::string& piece : TableHelper::explode(",", attribute(name, ""))) {
+    if (const auto color = toColor(piece)) colors.push_back(*color);
+  }
+  return colors;
 }
 
 Vec2 XmlNode::position() const { return {number("left", 0), number("top", 0)}; }

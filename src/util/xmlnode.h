@@ -64,6 +64,8 @@ class XmlNode : public std::enable_shared_from_this<XmlNode> {
   /// Whether the attribute reads as the number 1.
   bool flag(std::string_view name) const;
   std::optional<Color> color(std::string_view name) const;
+  /// The colours of a comma-separated attribute, leaving out the pieces that spell none.
+  std::vector<Color> colorList(std::string_view name) const;
   /// `left` and `top`, each 0 when absent.
   Vec2 position() const;
   /// `width` and `height`, each 0 when absent.

@@ -151,4 +151,12 @@ TEST(Xml, OnlyWholeFiniteNumbersAreNumbers) {
   }
 }
 
+TEST(Xml, AListOfColoursKeepsOnlyThePiecesThatAreColours) {
+  const auto node = parse(R"(<a c="#FF0000,,red, 00ff00,#0000ff#,12345" d=""/>)");
+  EXPECT_THAT(node->colorList("c"),
+              testing::ElementsAre(Color::hex(0xFF0000), Color::hex(0x0000FF)));
+  EXPECT_TRUE(node->colorList("d").empty());
+  EXPECT_TRUE(node->colorList("e").empty());
+}
+
 }  // namespace

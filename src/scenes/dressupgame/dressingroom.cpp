@@ -71,14 +71,6 @@ std::vector<std::string> splitIds(const std::optional<std::string>& text) {
   return ids;
 }
 
-std::vector<Color> colorsOf(const std::optional<std::string>& text) {
-  std::vector<Color> colors;
-  for (const std::string& piece : splitIds(text)) {
-    if (const auto color = toColor(piece)) colors.push_back(*color);
-  }
-  return colors;
-}
-
 ScrollViewOptions listOptions(const XmlNode* xml) {
   const XmlNode none = *XmlNode::newNode("none");
   const XmlNode& list = xml ? *xml : none;
@@ -522,7 +514,7 @@ Group& DressingRoom::createSpecialSlider(const XmlNode& xml, Group& parent) {
   const std::string type = xml.attribute("type", "");
   const float low = xml.number("minvalue", 0);
   const float high = xml.number("maxvalue", 1);
-  const std::vector<Color> colors = colorsOf(xml.attribute("colors"));
+  const std::vector<Color> colors = xml.colorList("colors");
   const auto handler = [pictures, type, low, high, colors](float value) {
     for (const Handle<Image>& picture : pictures) {
       if (!picture) continue;

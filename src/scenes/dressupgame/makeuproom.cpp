@@ -10,7 +10,6 @@
 #include "platform/input/touchtracker.h"
 #include "platform/scene/scenemanager.h"
 #include "scenes/dressupgame/colours.h"
-#include "util/tablehelper.h"
 
 namespace {
 
@@ -92,12 +91,8 @@ void MakeUpRoom::addButton(const std::string& group) {
     entry.selected = item->pMainImage;
   }
   if (auto* preview = layer.getItemById(group)) {
-    if (const auto colors = preview->pItemXML->attribute("colors")) {
-      entry.hasColors = true;
-      for (const std::string& text : TableHelper::explode(",", *colors)) {
-        if (const auto color = toColor(text)) entry.colors.push_back(*color);
-      }
-    }
+    entry.hasColors = preview->pItemXML->attribute("colors").has_value();
+    entry.colors = preview->pItemXML->colorList("colors");
   }
   const std::size_t index = pButtons.size() - 1;
   button.onTap(pScope, [this, index] { selectCategory(index); });

@@ -32,9 +32,7 @@ void PlaceInCoordinates::buildGame(const XmlNode& item) {
   pOriginalPositions = readPositions(item, "initialpositions");
   pBoardXML = item.child("board");
   pFont = textStyle(*pBoardXML, pBoardXML->number("fontsize", kFontSize));
-  for (const std::string& text : th->explode(",", pBoardXML->attribute("colors", ""))) {
-    if (const auto color = toColor(text)) pColors.push_back(*color);
-  }
+  pColors = pBoardXML->colorList("colors");
   addCheckButton(CheckButton::Push, [this] { checkResult(); });
 }
 

@@ -98,9 +98,7 @@ std::vector<Maze> ShortestPath::growPaths(int rows, int columns, int paths, int 
 
 void ShortestPath::buildGame(const XmlNode& item) {
   const XmlNode& maze = *item.child("maze");
-  for (const std::string& text : th->explode(",", maze.attribute("pathcolors", ""))) {
-    if (const auto color = toColor(text)) pPathColors.push_back(*color);
-  }
+  pPathColors = maze.colorList("pathcolors");
   if (pPathColors.empty()) pPathColors.push_back(kFallbackColor);
   pCellSize = std::clamp(maze.number("cellsize", pCellSize), 20.f, 400.f);
 }
