@@ -4,6 +4,7 @@
 
 #include <charconv>
 
+#include "platform/system/trace.h"
 #include "util/tablehelper.h"
 
 std::shared_ptr<XmlNode> XmlNode::newNode(std::string name) {
@@ -75,8 +76,27 @@ std::string XmlNode::attribute(std::string_view name, std::string_view fallback)
   return attribute(name).value_or(std::string(fallback));
 }
 
+const std::string& XmlNode::source() const {
+  static const std::string kNone;
+  return pSource ? *pSource : kNone;
+}
+
+void XmlNode::setSource(const std::string& file) {
+  const auto shared = std::make_shared<const std::string>(file);
+  for (std::vector<XmlNode*> open{this}; !open.empty();) {
+    XmlNode* node = open.back();
+    open.pop_back();
+    node->pSource = shared;
+    for (const auto& child : node->pChildren) open.push_back(child.get());
+  }
+}
+
 std::optional<float> XmlNode::number(std::string_view name) const {
-  return toNumber(attribute(name, ""));
+  const auto text = attribute(name);
+  if (!text) return std::nullopt;
+  const auto value = toNumber(*text);
+  if (!value) traceUnreadable(name, "a number");
+  return value;
 }
 
 float XmlNode::number(std::string_view name, float fallback) const {
@@ -95,7 +115,11 @@ int XmlNode::integer(std::string_view name, int fallback) const {
 bool XmlNode::flag(std::string_view name) const { return number(name) == 1; }
 
 std::optional<Color> XmlNode::color(std::string_view name) const {
-  return toColor(attribute(name, ""));
+  const auto text = attribute(name);
+  if (!text) return std::nullopt;
+  const auto value = toColor(*text);
+  if (!value) traceUnreadable(name, "a colour");
+  return value;
 }
 
 std::vector<Color> XmlNode::colorList(std::string_view name) const {
@@ -116,6 +140,8 @@ void XmlNode::addProperty(std::string_view name, std::string value) {
     pProperties.push_back({std::string(name), std::move(value)});
   } else {
     found->value = std::move(value);
+    const auto place = found - pProperties.begin();
+    if (place < 64) pTraced &= ~(std::uint64_t{1} << place);
   }
 }
 
@@ -127,7 +153,37 @@ void XmlNode::addProperty(std::string_view name, double value) {
 }
 
 void XmlNode::removeProperty(std::string_view name) {
-  std::erase_if(pProperties, [&](const Property& property) { return property.name == name; });
+  if (std::erase_if(pProperties, [&](const Property& property) { return property.name == name; }))
+    pTraced = 0;
+}
+
+bool XmlNode::firstTrace(std::string_view name) const {
+  const auto found = std::ranges::find(pProperties, name, &Property::name);
+  const auto place = found - pProperties.begin();
+  // Beyond the 64th attribute of one element, each reading is traced.
+  if (found == pProperties.end() || place >= 64) return true;
+  const std::uint64_t bit = std::uint64_t{1} << place;
+  if (pTraced & bit) return false;
+  pTraced |= bit;
+  return true;
+}
+
+std::string XmlNode::whereabouts() const {
+  const auto id = attribute("id");
+  return fmt::format("{}<{}{}>", pSource ? *pSource + ": " : "", pName,
+                     id ? " id=\"" + *id + "\"" : "");
+}
+
+void XmlNode::traceUnreadable(std::string_view name, std::string_view what) const {
+  if (!firstTrace(name)) return;
+  traceBadResource("{} has {}=\"{}\", which is not {}", whereabouts(), name,
+                   attribute(name, ""), what);
+}
+
+void XmlNode::traceOutOfRange(std::string_view name, float least, float most) const {
+  if (!firstTrace(name)) return;
+  traceBadResource("{} has {}=\"{}\", outside {} to {}", whereabouts(), name, attribute(name, ""),
+                   least, most);
 }
 
 std::optional<float> toNumber(std::string_view text) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,7 +51,13 @@ class XmlNode : public std::enable_shared_from_this<XmlNode> {
   /// A node that is not a child changes nothing.
   void removeChild(const XmlNode& child);
 
-  // Attributes. One that does not read as what is asked for counts as absent.
+  /// The file that the element was read from; empty for one that was built in code.
+  const std::string& source() const;
+  /// Names the file of the element and of all inside it, for the trace lines of its readers.
+  void setSource(const std::string& file);
+
+  // Attributes. One that does not read as what is asked for counts as absent, and is traced once
+  // as a bad resource, with the file and the attribute; an absent one is silent.
 
   const std::vector<Property>& properties() const { return pProperties; }
   std::size_t numProperties() const { return pProperties.size(); }
@@ -77,11 +84,24 @@ class XmlNode : public std::enable_shared_from_this<XmlNode> {
   void addProperty(std::string_view name, double value);
   void removeProperty(std::string_view name);
 
+  /// Traces, once for each attribute, that its value cannot be read as `what`: "a number", say.
+  void traceUnreadable(std::string_view name, std::string_view what) const;
+  /// The same for a value that was read but lies outside what the reader can use.
+  void traceOutOfRange(std::string_view name, float least, float most) const;
+  /// Where the element lies, for a trace line: its file, its name and its id.
+  std::string whereabouts() const;
+
  private:
+  /// True the first time that the attribute is to be traced.
+  bool firstTrace(std::string_view name) const;
+
   std::string pName;
   std::optional<std::string> pValue;
   std::vector<Property> pProperties;
   std::vector<std::shared_ptr<XmlNode>> pChildren;
+  std::shared_ptr<const std::string> pSource;
+  /// The attributes, by their place, that were traced already; a reader may read one often.
+  mutable std::uint64_t pTraced = 0;
 };
 
 /// The decimal number that a whole text spells, blanks around it aside. Anything beyond a billion

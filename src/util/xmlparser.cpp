@@ -171,7 +171,11 @@ std::shared_ptr<XmlNode> XmlParser::ParseXmlText(std::string_view text) {
 }
 
 std::shared_ptr<XmlNode> XmlParser::loadFile(const Path& file) {
-  if (const auto text = gFiles->read(file)) return ParseXmlText(*text);
+  if (const auto text = gFiles->read(file)) {
+    auto document = ParseXmlText(*text);
+    document->setSource(file.name);
+    return document;
+  }
   trace("Cannot read {}", file.name);
   return nullptr;
 }

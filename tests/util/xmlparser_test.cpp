@@ -2,6 +2,8 @@
 
 #include <fmt/core.h>
 
+#include <functional>
+
 #include "platform/system/random.h"
 #include "support/test.h"
 
@@ -157,6 +159,64 @@ TEST(Xml, AListOfColoursKeepsOnlyThePiecesThatAreColours) {
               testing::ElementsAre(Color::hex(0xFF0000), Color::hex(0x0000FF)));
   EXPECT_TRUE(node->colorList("d").empty());
   EXPECT_TRUE(node->colorList("e").empty());
+}
+
+}  // namespace
+
+namespace {
+
+using XmlReading = PlatformTest;
+
+TEST_F(XmlReading, AValueThatCannotBeReadIsTracedOnceWithItsFileAndAttribute) {
+  addResource("layout.xml",
+              R"(<layout><item id="ball" left="12" top="many" width="1e39" height="" )"
+              R"(color="#00ff00" tint="green" shown="1" />)"
+              R"(<item id="fine" left="-3.5" /></layout>)");
+  const auto layout = XmlParser::loadElement("layout.xml", "layout");
+  ASSERT_TRUE(layout);
+  const XmlNode& ball = *layout->child("item");
+  const XmlNode& fine = *layout->children("item").at(1);
+
+  struct Case {
+    std::function<bool()> read;
+    std::string_view traced;
+  };
+  const Case cases[] = {
+      {[&] { return ball.number("left") == 12; }, ""},
+      {[&] { return ball.number("absent", 7) == 7; }, ""},
+      {[&] { return !ball.color("absent"); }, ""},
+      {[&] { return ball.flag("shown"); }, ""},
+      {[&] { return ball.color("color").has_value(); }, ""},
+      {[&] { return fine.position() == Vec2{-3.5f, 0}; }, ""},
+      {[&] { return ball.number("top", 5) == 5; }, R"(<item id="ball"> has top="many")"},
+      {[&] { return !ball.integer("width"); }, R"(width="1e39", which is not a number)"},
+      {[&] { return ball.size() == Vec2{0, 0}; }, R"(height="", which is not a number)"},
+      {[&] { return !ball.color("tint"); }, R"(tint="green", which is not a colour)"},
+  };
+  for (const Case& each : cases) {
+    badResources.clear();
+    EXPECT_TRUE(each.read()) << each.traced;
+    // A reader that reads the same attribute again, each frame say, adds nothing.
+    each.read();
+    if (each.traced.empty()) {
+      EXPECT_THAT(badResources, IsEmpty());
+    } else {
+      EXPECT_THAT(badResources, ElementsAre(testing::AllOf(HasSubstr("layout.xml"), HasSubstr(each.traced))));
+    }
+  }
+  badResources.clear();
+}
+
+TEST_F(XmlReading, AValueChangedInPlaceIsTracedAfresh) {
+  const auto node = XmlNode::newNode("item");
+  node->addProperty("left", "many");
+  EXPECT_EQ(node->number("left"), std::nullopt);
+  node->addProperty("left", "1");
+  EXPECT_EQ(node->number("left"), 1);
+  node->addProperty("left", "more");
+  EXPECT_EQ(node->number("left"), std::nullopt);
+  EXPECT_EQ(traced("which is not a number"), 2);
+  badResources.clear();
 }
 
 }  // namespace

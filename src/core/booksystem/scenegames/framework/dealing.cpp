@@ -13,7 +13,12 @@ constexpr double kWidestDraw = 1e6;
 }  // namespace
 
 int readClamped(const XmlNode& xml, std::string_view name, int fallback, int least, int most) {
-  return std::max(std::min(xml.integer(name, fallback), most), least);
+  const auto read = xml.integer(name);
+  // When the limits cross, `least` is all there is to be had, and no value is to blame.
+  if (read && least <= most && (*read < least || *read > most)) {
+    xml.traceOutOfRange(name, static_cast<float>(least), static_cast<float>(most));
+  }
+  return std::max(std::min(read.value_or(fallback), most), least);
 }
 
 Milliseconds readTime(const XmlNode& xml, std::string_view name) {

@@ -17,6 +17,7 @@ inline constexpr int kLargestNumber = 999;
 inline constexpr int kLongestShowing = 60'000;
 
 /// A whole-number attribute, or the fallback, brought within the limits; `least` wins over `most`.
+/// A value that had to be brought within them is traced.
 int readClamped(const XmlNode& xml, std::string_view name, int fallback, int least, int most);
 /// A time in milliseconds, 0 when absent, and no longer than `kLongestShowing`.
 Milliseconds readTime(const XmlNode& xml, std::string_view name);
