@@ -94,6 +94,31 @@ TEST_F(SavedFiles, DamagedOnesAreSetAsideAndNeverOverwritten) {
   EXPECT_TRUE(std::ranges::is_permutation(filesSetAside(), written));
 }
 
+TEST_F(SavedFiles, AValueThatCannotBeReadIsTracedWithItsFileAndTheRestIsKept) {
+  const std::pair<const char*, const char*> files[] = {
+      {"users.json", R"({"2": {"name": 7, "avatarId": 3}, "3": {"avatarId": "many"}})"},
+      {"usersdata.json", R"({"2": {"defaultLevel": 99, "maths": {"gamescene1": {"completed": )"
+                         R"(true, "level": 2}, "gamescene2": "won"}}})"},
+      {"puzzlesdata.json", R"({"pLevel": 3, "pPuzzles": {"a": 2, "b": -1}})"},
+      {"options.cfg", "<config><language>fr</language><music>loud</music></config>"},
+  };
+  for (const auto& [name, text] : files) ASSERT_TRUE(gFiles->write(inDocuments(name), text));
+  launch();
+  for (const char* traced :
+       {R"(users.json: name is 7, which is not a text)", R"(users.json: avatarId is "many")",
+        R"(usersdata.json: defaultLevel is 99, which is not a whole number from 1 to)",
+        R"(usersdata.json: gamescene2 is "won", which is not a won game)",
+        R"(puzzlesdata.json: b is -1)", R"(options.cfg: <music> holds "loud")"}) {
+    expectBadResource(traced);
+  }
+  EXPECT_THAT(filesSetAside(), IsEmpty());
+  EXPECT_EQ(gUsersManager->pData.at(2).avatarId, 3);
+  EXPECT_EQ(gUsersManager->pData.at(3).avatarId, 1);
+  EXPECT_TRUE(gProgressManager->isGameCompleted(2, "maths", "gamescene1"));
+  EXPECT_EQ(gPuzzlesData->getLastLevel(), 3);
+  EXPECT_EQ(gConfig->getLanguage(), "fr");
+}
+
 TEST_F(SavedFiles, LoadWholeAfterAKillAtAnyMoment) {
   const User regular = gUsersManager->createNewUser(1).value();
   gProgressManager->completeGame(regular.id, "music", "gamescene2", 2);

@@ -3,6 +3,7 @@
 #include <fmt/core.h>
 
 #include "platform/system/device.h"
+#include "platform/system/trace.h"
 #include "util/localize.h"
 #include "util/xmlparser.h"
 
@@ -17,12 +18,29 @@ bool isLanguageCode(const std::string& text) {
          std::ranges::all_of(text, [](unsigned char c) { return std::isalpha(c) || c == '-'; });
 }
 
+void traceUnreadable(const XmlNode& options, const char* name, std::string_view what) {
+  traceBadResource("{}: <{}> holds \"{}\", which is not {}", options.source(), name,
+                   options.childValue(name).value_or(""), what);
+}
+
 void read(const XmlNode& options, const char* name, std::string& language) {
-  if (const auto code = options.childValue(name); code && isLanguageCode(*code)) language = *code;
+  if (!options.child(name)) return;
+  const auto code = options.childValue(name);
+  if (code && isLanguageCode(*code)) {
+    language = *code;
+  } else {
+    traceUnreadable(options, name, "a language");
+  }
 }
 
 void read(const XmlNode& options, const char* name, bool& on) {
-  if (const auto text = options.childValue(name)) on = text == "true";
+  if (!options.child(name)) return;
+  const auto text = options.childValue(name);
+  if (text == "true" || text == "false") {
+    on = text == "true";
+  } else {
+    traceUnreadable(options, name, "true or false");
+  }
 }
 
 }  // namespace

@@ -21,13 +21,25 @@ void ProgressManager::load() {
   const Json table = loadSavedTable(kFile);
   for (int id = User{}.id; id <= kMaxUsers; ++id) {
     const Json& player = memberOf(table, std::to_string(id));
-    if (!player.is_object()) continue;
-    pData[id].defaultLevel = integerOf(player, "defaultLevel", 1, kHardestLevel);
+    if (!player.is_object()) {
+      if (table.contains(std::to_string(id)))
+        traceUnreadable(kFile.name, std::to_string(id), player, "a player's table");
+      continue;
+    }
+    pData[id].defaultLevel = integerOf(player, "defaultLevel", 1, kHardestLevel, kFile.name);
     for (const auto& [book, scenes] : player.items()) {
-      if (!scenes.is_object()) continue;
+      if (book == "defaultLevel") continue;
+      if (!scenes.is_object()) {
+        traceUnreadable(kFile.name, book, scenes, "a book's table");
+        continue;
+      }
       for (const auto& [scene, record] : scenes.items()) {
-        if (memberOf(record, "completed") != true) continue;
-        pData[id].books[book][scene] = {true, integerOf(record, "level", 1, kHighestStage)};
+        if (memberOf(record, "completed") != true) {
+          traceUnreadable(kFile.name, scene, record, "a won game");
+          continue;
+        }
+        pData[id].books[book][scene] = {true,
+                                        integerOf(record, "level", 1, kHighestStage, kFile.name)};
       }
     }
   }

@@ -19,9 +19,9 @@ void UsersManager::load() {
   for (int id = 1; id <= kMaxUsers; ++id) {
     const Json& record = memberOf(table, std::to_string(id));
     if (!record.is_object()) continue;
-    const int avatarId = integerOf(record, "avatarId", 1, kPhotoAvatar).value_or(1);
-    pData[id] = {id, textOf(record, "name").value_or(nameFor(avatarId)), avatarId,
-                 textOf(record, "avatarImage")};
+    const int avatarId = integerOf(record, "avatarId", 1, kPhotoAvatar, kFile.name).value_or(1);
+    pData[id] = {id, textOf(record, "name", kFile.name).value_or(nameFor(avatarId)), avatarId,
+                 textOf(record, "avatarImage", kFile.name)};
   }
 }
 

@@ -16,8 +16,16 @@ constexpr int kMostParticles = 2000;
 constexpr float kStepSeconds = 1.f / kStepsPerSecond;
 
 /// Reads a member that is a number, which then stands for every field, or a list of numbers.
-void read(const Json& table, const char* key, std::initializer_list<float*> fields) {
+/// Where that is not what it holds, the fields keep what they have.
+void read(const Json& table, const char* key, std::initializer_list<float*> fields,
+          std::string_view file) {
   const Json& member = memberOf(table, key);
+  if (!table.contains(key)) return;
+  const bool readable =
+      member.is_number() || (member.is_array() && std::ranges::all_of(member, [](const Json& value) {
+                               return value.is_number();
+                             }));
+  if (!readable) return traceUnreadable(file, key, member, "a number or a list of numbers");
   std::size_t index = 0;
   for (float* field : fields) {
     const Json& value = member.is_array() && index < member.size() ? member[index++] : member;
@@ -25,10 +33,14 @@ void read(const Json& table, const char* key, std::initializer_list<float*> fiel
   }
 }
 
-void read(const Json& table, const char* key, Range& r) { read(table, key, {&r.least, &r.most}); }
-void read(const Json& table, const char* key, Vec2& v) { read(table, key, {&v.x, &v.y}); }
-void read(const Json& table, const char* key, Color& c) {
-  read(table, key, {&c.r, &c.g, &c.b, &c.a});
+void read(const Json& table, const char* key, Range& r, std::string_view file) {
+  read(table, key, {&r.least, &r.most}, file);
+}
+void read(const Json& table, const char* key, Vec2& v, std::string_view file) {
+  read(table, key, {&v.x, &v.y}, file);
+}
+void read(const Json& table, const char* key, Color& c, std::string_view file) {
+  read(table, key, {&c.r, &c.g, &c.b, &c.a}, file);
 }
 
 float drawFrom(Range range) { return std::lerp(range.least, range.most, gRandom->fraction()); }
@@ -37,7 +49,7 @@ float drawFrom(Range range) { return std::lerp(range.least, range.most, gRandom-
 
 EmitterDescription EmitterDescription::load(const Path& file) {
   const Json table = loadTable(file).value_or(Json());
-  const auto texture = textOf(table, "textureFileName");
+  const auto texture = textOf(table, "textureFileName", file.name);
   if (!texture) {
     traceBadResource("Missing or broken emitter description: {}", file.name);
     return {.duration = 0};
@@ -45,23 +57,23 @@ EmitterDescription EmitterDescription::load(const Path& file) {
   const bool hasFolder = texture->find('/') != std::string::npos;
   EmitterDescription made{.texture = gPictures->load(hasFolder ? Path(*texture, file.directory)
                                                                : file.folder() + *texture),
-                          .blend = blendNamed(textOf(table, "blend").value_or("")),
-                          .duration = numberOf(table, "duration").value_or(-1),
-                          .burst = integerOf(table, "burst", 0, kMostParticles).value_or(0)};
-  read(table, "rate", {&made.rate});
-  read(table, "area", made.area);
-  read(table, "gravity", made.gravity);
-  read(table, "life", made.life);
-  read(table, "angle", made.angle);
-  read(table, "speed", made.speed);
-  read(table, "startSize", made.startSize);
+                          .blend = blendNamed(textOf(table, "blend", file.name).value_or("")),
+                          .duration = numberOf(table, "duration", file.name).value_or(-1),
+                          .burst = integerOf(table, "burst", 0, kMostParticles, file.name).value_or(0)};
+  read(table, "rate", {&made.rate}, file.name);
+  read(table, "area", made.area, file.name);
+  read(table, "gravity", made.gravity, file.name);
+  read(table, "life", made.life, file.name);
+  read(table, "angle", made.angle, file.name);
+  read(table, "speed", made.speed, file.name);
+  read(table, "startSize", made.startSize, file.name);
   made.endSize = made.startSize;
-  read(table, "endSize", made.endSize);
-  read(table, "rotation", made.rotation);
-  read(table, "spin", made.spin);
-  read(table, "startColor", made.startColor);
+  read(table, "endSize", made.endSize, file.name);
+  read(table, "rotation", made.rotation, file.name);
+  read(table, "spin", made.spin, file.name);
+  read(table, "startColor", made.startColor, file.name);
   made.endColor = made.startColor;
-  read(table, "endColor", made.endColor);
+  read(table, "endColor", made.endColor, file.name);
   return made;
 }
 

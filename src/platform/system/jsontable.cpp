@@ -43,24 +43,51 @@ const Json& memberOf(const Json& table, const std::string& key) {
   return member == table.end() ? kAbsent : *member;
 }
 
-std::optional<float> numberOf(const Json& table, const std::string& key) {
-  const Json& member = memberOf(table, key);
-  if (!member.is_number()) return std::nullopt;
-  const auto number = member.get<double>();
-  if (std::abs(number) > std::numeric_limits<float>::max()) return std::nullopt;
-  return static_cast<float>(number);
+void traceUnreadable(std::string_view file, std::string_view where, const Json& value,
+                     std::string_view what) {
+  // A line, not a dump: the value may be a whole table.
+  constexpr std::size_t kLongestShown = 40;
+  std::string shown = value.dump(-1, ' ', false, Json::error_handler_t::replace);
+  if (shown.size() > kLongestShown) shown = shown.substr(0, kLongestShown) + "...";
+  traceBadResource("{}{} is {}, which is not {}", file.empty() ? "" : fmt::format("{}: ", file),
+                   where, shown, what);
 }
 
-std::optional<int> integerOf(const Json& table, const std::string& key, int lowest, int highest) {
+std::optional<float> numberOf(const Json& table, const std::string& key, std::string_view file) {
   const Json& member = memberOf(table, key);
-  if (!member.is_number()) return std::nullopt;
+  if (member.is_null() && !table.contains(key)) return std::nullopt;
+  const bool usable =
+      member.is_number() && std::abs(member.get<double>()) <= std::numeric_limits<float>::max();
+  if (!usable) {
+    traceUnreadable(file, key, member, "a number");
+    return std::nullopt;
+  }
+  return static_cast<float>(member.get<double>());
+}
+
+std::optional<int> integerOf(const Json& table, const std::string& key, int lowest, int highest,
+                             std::string_view file) {
+  const Json& member = memberOf(table, key);
+  if (member.is_null() && !table.contains(key)) return std::nullopt;
+  if (!member.is_number()) {
+    traceUnreadable(file, key, member, "a number");
+    return std::nullopt;
+  }
   const auto number = member.get<double>();
-  if (number != std::floor(number) || number < lowest || number > highest) return std::nullopt;
+  if (number != std::floor(number) || number < lowest || number > highest) {
+    traceUnreadable(file, key, member, fmt::format("a whole number from {} to {}", lowest, highest));
+    return std::nullopt;
+  }
   return static_cast<int>(number);
 }
 
-std::optional<std::string> textOf(const Json& table, const std::string& key) {
+std::optional<std::string> textOf(const Json& table, const std::string& key,
+                                  std::string_view file) {
   const Json& member = memberOf(table, key);
-  if (!member.is_string()) return std::nullopt;
+  if (member.is_null() && !table.contains(key)) return std::nullopt;
+  if (!member.is_string()) {
+    traceUnreadable(file, key, member, "a text");
+    return std::nullopt;
+  }
   return member.get<std::string>();
 }

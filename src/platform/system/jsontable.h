@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/system/files.h"
 
@@ -22,10 +23,18 @@ Outcome saveTable(const Json& table, const Path& path);
 void saveTableLater(const Json& table, const Path& path);
 
 // Members read leniently: one of the wrong type or range counts as absent, as does any member of
-// something that is not an object.
+// something that is not an object. One that is there but cannot be read is traced as a bad
+// resource, with the file it was read from when that is given.
 
 /// The member, or a null value.
 const Json& memberOf(const Json& table, const std::string& key);
-std::optional<float> numberOf(const Json& table, const std::string& key);
-std::optional<int> integerOf(const Json& table, const std::string& key, int lowest, int highest);
-std::optional<std::string> textOf(const Json& table, const std::string& key);
+std::optional<float> numberOf(const Json& table, const std::string& key,
+                              std::string_view file = {});
+std::optional<int> integerOf(const Json& table, const std::string& key, int lowest, int highest,
+                             std::string_view file = {});
+std::optional<std::string> textOf(const Json& table, const std::string& key,
+                                  std::string_view file = {});
+
+/// Traces that the value at `where` in the file cannot be read as `what`.
+void traceUnreadable(std::string_view file, std::string_view where, const Json& value,
+                     std::string_view what);

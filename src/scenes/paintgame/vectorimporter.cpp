@@ -34,15 +34,6 @@ std::optional<std::vector<double>> numbersOf(const Json& value, std::size_t coun
   return numbers;
 }
 
-std::optional<Color> colorOf(const Json& properties, const std::string& key) {
-  const auto channels = numbersOf(memberOf(properties, key), 3);
-  if (!channels) return std::nullopt;
-  const auto channel = [&](std::size_t index) {
-    return static_cast<float>(std::clamp((*channels)[index] / 255, 0.0, 1.0));
-  };
-  return Color{channel(0), channel(1), channel(2)};
-}
-
 /// The start of a cubic curve, `inner` points at even steps of its parameter, and its end.
 std::vector<Point> sampleCurve(const std::vector<double>& c, int inner) {
   std::vector<Point> samples{{c[0], c[1]}};
@@ -99,7 +90,21 @@ std::optional<Vec2> VectorImporter::getSize() const {
   return Vec2{bounds->xMax - bounds->xMin, bounds->yMax - bounds->yMin};
 }
 
+std::optional<Color> VectorImporter::colorOf(const Json& properties, const std::string& key) const {
+  const Json& member = memberOf(properties, key);
+  const auto channels = numbersOf(member, 3);
+  if (!channels) {
+    pUnreadable += properties.contains(key) && !member.is_null();
+    return std::nullopt;
+  }
+  const auto channel = [&](std::size_t index) {
+    return static_cast<float>(std::clamp((*channels)[index] / 255, 0.0, 1.0));
+  };
+  return Color{channel(0), channel(1), channel(2)};
+}
+
 bool VectorImporter::load(const Path& file) {
+  pUnreadable = 0;
   const auto text = gFiles->read(file);
   if (!text) return false;
   const Json page = Json::parse(*text, nullptr, /*allow_exceptions=*/false);
@@ -132,25 +137,40 @@ bool VectorImporter::load(const Path& file) {
   }
   bounds = joint;
   for (const Outline& outline : outlines) draw(outline);
+  if (pUnreadable > 0)
+    traceBadResource("{} parts of the page {} cannot be read, and are left out", pUnreadable,
+                     file.name);
   return true;
 }
 
 std::optional<VectorImporter::Outline> VectorImporter::readShape(const Json& shape) const {
-  if (!shape.is_array()) return std::nullopt;
+  if (!shape.is_array()) {
+    ++pUnreadable;
+    return std::nullopt;
+  }
   const int inner = std::clamp(parameters.bezierSubdivisions, 0, kMostSubdivisions);
   Outline outline;
   auto& points = outline.points;
   for (const Json& entry : shape) {
-    if (!entry.is_object()) continue;
+    if (!entry.is_object()) {
+      ++pUnreadable;
+      continue;
+    }
     for (const auto& [key, value] : entry.items()) {
       if (key == "line") {
         const auto line = numbersOf(value, 4);
-        if (!line) continue;
+        if (!line) {
+          ++pUnreadable;
+          continue;
+        }
         if (points.empty()) points.push_back({(*line)[0], (*line)[1]});
         points.push_back({(*line)[2], (*line)[3]});
       } else if (key == "bezier") {
         const auto curve = numbersOf(value, 8);
-        if (!curve) continue;
+        if (!curve) {
+          ++pUnreadable;
+          continue;
+        }
         const auto samples = sampleCurve(*curve, inner);
         points.insert(points.end(), samples.begin() + (points.empty() ? 0 : 1), samples.end());
       } else {
@@ -158,7 +178,10 @@ std::optional<VectorImporter::Outline> VectorImporter::readShape(const Json& sha
       }
     }
   }
-  if (points.size() < 2) return std::nullopt;
+  if (points.size() < 2) {
+    ++pUnreadable;
+    return std::nullopt;
+  }
 
   outline.fill = colorOf(outline.properties, "fill");
   if (points.size() == 2) outline.fill.reset();

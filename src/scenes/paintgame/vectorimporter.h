@@ -79,7 +79,12 @@ class VectorImporter final : public Group {
 
   bool load(const Path& file);
   std::optional<Outline> readShape(const Json& shape) const;
+  /// A colour of three channels; one that is there but cannot be read is counted as unreadable.
+  std::optional<Color> colorOf(const Json& properties, const std::string& key) const;
   void draw(const Outline& outline);
+
+  /// How many parts of the page being read could not be, for one trace line about it.
+  mutable int pUnreadable = 0;
 
   std::vector<DrawnShape> pShapes;
 };

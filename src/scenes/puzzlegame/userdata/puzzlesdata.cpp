@@ -13,11 +13,13 @@ constexpr int kHighestLevel = 5;
 
 void PuzzlesData::loadFile() {
   const Json table = loadSavedTable(kFile);
-  pLevel = integerOf(table, "pLevel", 1, kHighestLevel).value_or(1);
+  pLevel = integerOf(table, "pLevel", 1, kHighestLevel, kFile.name).value_or(1);
   pPuzzles.clear();
   const Json& puzzles = memberOf(table, "pPuzzles");
+  if (table.contains("pPuzzles") && !puzzles.is_object())
+    traceUnreadable(kFile.name, "pPuzzles", puzzles, "a table");
   for (const auto& entry : puzzles.items()) {
-    if (const auto level = integerOf(puzzles, entry.key(), 1, kHighestLevel))
+    if (const auto level = integerOf(puzzles, entry.key(), 1, kHighestLevel, kFile.name))
       pPuzzles[entry.key()] = *level;
   }
 }

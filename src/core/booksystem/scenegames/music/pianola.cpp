@@ -71,23 +71,29 @@ void Pianola::buildGame(const XmlNode& item) {
 }
 
 void Pianola::loadPartitures() {
-  const auto table = loadTable(pResourcesPath + "pianola/partitures.json");
-  if (!table || !table->is_object()) return trace("The rhythm keyboard has no songs");
+  const Path file = pResourcesPath + "pianola/partitures.json";
+  const auto table = loadTable(file);
+  if (!table || !table->is_object())
+    return traceBadResource("Missing or broken songs: {}", file.name);
   const int keys = static_cast<int>(std::min(pKeySounds.size(), pNotePictures.size()));
   for (const auto& [name, notes] : table->items()) {
     Song song;
-    if (notes.is_array()) {
-      for (const Json& note : notes) {
-        // A note of a key that is not there, or of no length, is left out.
-        if (!note.is_array() || note.size() != 2 || !note[0].is_number_integer() ||
-            !note[1].is_number())
-          continue;
-        const int key = note[0].get<int>();
-        const float beats = note[1].get<float>();
-        if (key >= 1 && key <= keys && beats >= 0 && beats <= kLongestNote)
-          song.push_back({key, beats});
+    if (!notes.is_array()) traceUnreadable(file.name, name, notes, "a song");
+    int unplayable = 0;
+    for (const Json& note : notes.is_array() ? notes : Json::array()) {
+      // A note of a key that is not there, or of no length, is left out.
+      const bool readable = note.is_array() && note.size() == 2 && note[0].is_number_integer() &&
+                            note[1].is_number();
+      const int key = readable ? note[0].get<int>() : 0;
+      const float beats = readable ? note[1].get<float>() : 0;
+      if (readable && key >= 1 && key <= keys && beats >= 0 && beats <= kLongestNote) {
+        song.push_back({key, beats});
+      } else {
+        ++unplayable;
       }
     }
+    if (unplayable > 0)
+      traceBadResource("{}: {} notes of the song {} cannot be played", file.name, unplayable, name);
     if (song.empty()) continue;
     pPartitures[name] = std::move(song);
     pPartituresOrder.push_back(name);

@@ -38,9 +38,13 @@ float heading(Vec2 from, Vec2 to) {
   return degrees < 0 ? degrees + 360 : degrees;
 }
 
-std::optional<Vec2> pointOf(const Json& point) {
-  const auto x = numberOf(point, "x");
-  const auto y = numberOf(point, "y");
+std::optional<Vec2> pointOf(const Json& point, std::string_view file) {
+  if (!point.is_object()) {
+    traceUnreadable(file, "a point", point, "a point");
+    return std::nullopt;
+  }
+  const auto x = numberOf(point, "x", file);
+  const auto y = numberOf(point, "y", file);
   if (!x || !y || !std::isfinite(*x) || !std::isfinite(*y)) return std::nullopt;
   return Vec2{*x, *y};
 }
@@ -63,7 +67,7 @@ TraceableShape::TraceableShape(ShapeSetup setup, bool editing)
   } else {
     readShapeFile();
   }
-  if (const auto mask = textOf(pShapeData, "mask")) pShape.setMask(pSetup.maskFolder + *mask);
+  if (const auto mask = textOf(pShapeData, "mask", pSetup.shapeFile.name)) pShape.setMask(pSetup.maskFolder + *mask);
   if (pSetup.picture) pDisplayGroup.add<Image>(*pSetup.picture, pSetup.box);
   addPoints();
   pDisplayGroup.visible = false;
@@ -81,12 +85,18 @@ void TraceableShape::readShapeFile() {
 
 void TraceableShape::addPoints() {
   const Json& paths = memberOf(pShapeData, "paths");
-  if (!paths.is_array()) return;
+  if (!paths.is_array()) {
+    if (pShapeData.contains("paths")) traceUnreadable(pSetup.shapeFile.name, "paths", paths, "a list");
+    return;
+  }
   for (const Json& path : paths) {
-    if (!path.is_array()) continue;
+    if (!path.is_array()) {
+      traceUnreadable(pSetup.shapeFile.name, "a path", path, "a list of points");
+      continue;
+    }
     std::vector<Vec2> points;
     for (const Json& point : path) {
-      if (const auto at = pointOf(point)) points.push_back(*at);
+      if (const auto at = pointOf(point, pSetup.shapeFile.name)) points.push_back(*at);
     }
     // A path without a point could never be begun, so it is left out rather than kept as a wall.
     if (points.empty()) continue;
