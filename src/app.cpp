@@ -95,6 +95,7 @@ void prepareScreen() {
 }
 
 void loadServices() {
+  gFiles->removeLeftoverDrafts();
   gPuzzlesData->loadFile();
   gConfig->init();
   gLibrary->load();

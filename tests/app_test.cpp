@@ -1,3 +1,5 @@
+#include <span>
+
 #include "core/booksystem/config.h"
 #include "core/designarea.h"
 #include "core/scenenames.h"
@@ -71,6 +73,28 @@ TEST_F(Startup, EachStoreHasItsOwnLinksAndAnOemBuildNone) {
     EXPECT_EQ(gAppLink, link);
     EXPECT_EQ(gDeveloperLink.has_value(), link.has_value());
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Startup, RemovesTheDraftsThatAnInterruptedSaveLeftBehindAndNothingElse) {
+  ASSERT_TRUE(gFiles->makeFolder(inDocuments("books/memory")));
+  const std::string leftOver[] = {".draft-Ab12Cd", "books/memory/.draft-x9Y8z7",
+                                  ".download-QwErT0"};
+  // Names that only look like a draft's, which the app never makes.
+  const std::string others[] = {"notes.txt",      ".draft-short",   ".draft-Ab12Cd7",
+                                "a.draft-Ab12Cd", ".draft-Ab-2Cd",  "books/memory/draft-x9Y8z7",
+                                ".draft-"};
+  for (const auto names :
+       {std::span<const std::string>(leftOver), std::span<const std::string>(others)}) {
+    for (const std::string& name : names) ASSERT_TRUE(gFiles->write(inDocuments(name), "x"));
+  }
+  launch();
+  for (const std::string& name : leftOver) EXPECT_FALSE(gFiles->exists(inDocuments(name))) << name;
+  for (const std::string& name : others) EXPECT_TRUE(gFiles->exists(inDocuments(name))) << name;
+  EXPECT_EQ(traced("Removed 3 of 3 drafts"), 1);
 }
 
 }  // namespace

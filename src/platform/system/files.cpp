@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
@@ -297,6 +298,40 @@ Outcome Files::setAside(const Path& path) const {
     trace("{} is damaged; setting it aside as {}", path.name, aside.name);
     return rename(path, aside);
   }
+}
+
+namespace {
+
+/// Whether `mkostemp` could have made the name from one of the patterns that drafts are made from.
+bool isDraftName(std::string_view name) {
+  constexpr std::size_t kRandomPart = 6;
+  for (const std::string_view prefix : {".draft-", ".download-"}) {
+    if (name.size() == prefix.size() + kRandomPart && name.starts_with(prefix) &&
+        std::ranges::all_of(name.substr(prefix.size()),
+                            [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int Files::removeLeftoverDrafts() const {
+  // This process's own drafts are not left over.
+  flush();
+  std::error_code error;
+  std::vector<fs::path> drafts;
+  for (fs::recursive_directory_iterator entry(pRoots.documents, error), end;
+       !error && entry != end; entry.increment(error)) {
+    if (entry->is_regular_file(error) && !entry->is_symlink(error) &&
+        isDraftName(entry->path().filename().string()))
+      drafts.push_back(entry->path());
+  }
+  int removed = 0;
+  for (const fs::path& draft : drafts) removed += fs::remove(draft, error);
+  if (!drafts.empty())
+    trace("Removed {} of {} drafts left behind by an interrupted save", removed, drafts.size());
+  return removed;
 }
 
 Outcome Files::excludeFromBackup(const Path& path) const {

@@ -61,6 +61,11 @@ class Files {
   /// nothing reads or overwrites it.
   Outcome setAside(const Path& path) const;
 
+  /// Removes what a write or a download that was cut short by a kill left behind in the
+  /// documents directory, at any depth: drafts that never took their file's name. Only the
+  /// names that those give their drafts are touched. Gives how many there were.
+  int removeLeftoverDrafts() const;
+
   /// Asks backup programs to pass over the file, since it can be fetched again.
   Outcome excludeFromBackup(const Path& path) const;
 
