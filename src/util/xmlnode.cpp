@@ -93,7 +93,7 @@ void XmlNode::setSource(const std::string& file) {
 
 std::optional<float> XmlNode::number(std::string_view name) const {
   const auto text = attribute(name);
-  if (!text) return std::nullopt;
+  if (!text || *text == kNoValue) return std::nullopt;
   const auto value = toNumber(*text);
   if (!value) traceUnreadable(name, "a number");
   return value;
@@ -116,7 +116,7 @@ bool XmlNode::flag(std::string_view name) const { return number(name) == 1; }
 
 std::optional<Color> XmlNode::color(std::string_view name) const {
   const auto text = attribute(name);
-  if (!text) return std::nullopt;
+  if (!text || *text == kNoValue) return std::nullopt;
   const auto value = toColor(*text);
   if (!value) traceUnreadable(name, "a colour");
   return value;

@@ -57,7 +57,11 @@ class XmlNode : public std::enable_shared_from_this<XmlNode> {
   void setSource(const std::string& file);
 
   // Attributes. One that does not read as what is asked for counts as absent, and is traced once
-  // as a bad resource, with the file and the attribute; an absent one is silent.
+  // as a bad resource, with the file and the attribute; an absent one is silent, as is one that
+  // holds `kNoValue`.
+
+  /// What the editor writes for a value that was cleared.
+  static constexpr std::string_view kNoValue = "nil";
 
   const std::vector<Property>& properties() const { return pProperties; }
   std::size_t numProperties() const { return pProperties.size(); }
