@@ -36,11 +36,8 @@ void read(const XmlNode& options, const char* name, std::string& language) {
 void read(const XmlNode& options, const char* name, bool& on) {
   if (!options.child(name)) return;
   const auto text = options.childValue(name);
-  if (text == "true" || text == "false") {
-    on = text == "true";
-  } else {
-    traceUnreadable(options, name, "true or false");
-  }
+  on = text == "true";
+  if (!on && text != "false") traceUnreadable(options, name, "true or false");
 }
 
 }  // namespace

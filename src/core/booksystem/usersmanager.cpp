@@ -18,7 +18,11 @@ void UsersManager::load() {
   const Json table = loadSavedTable(kFile);
   for (int id = 1; id <= kMaxUsers; ++id) {
     const Json& record = memberOf(table, std::to_string(id));
-    if (!record.is_object()) continue;
+    if (!record.is_object()) {
+      if (table.contains(std::to_string(id)))
+        traceUnreadable(kFile.name, std::to_string(id), record, "a player");
+      continue;
+    }
     const int avatarId = integerOf(record, "avatarId", 1, kPhotoAvatar, kFile.name).value_or(1);
     pData[id] = {id, textOf(record, "name", kFile.name).value_or(nameFor(avatarId)), avatarId,
                  textOf(record, "avatarImage", kFile.name)};

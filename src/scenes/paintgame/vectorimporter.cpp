@@ -138,8 +138,8 @@ bool VectorImporter::load(const Path& file) {
   bounds = joint;
   for (const Outline& outline : outlines) draw(outline);
   if (pUnreadable > 0)
-    traceBadResource("{} parts of the page {} cannot be read, and are left out", pUnreadable,
-                     file.name);
+    traceBadResource("{}: {} of the page's parts cannot be read, and are left out", file.name,
+                     pUnreadable);
   return true;
 }
 
@@ -205,9 +205,10 @@ std::optional<VectorImporter::Outline> VectorImporter::readShape(const Json& sha
 void VectorImporter::draw(const Outline& outline) {
   const Json& properties = outline.properties;
   const auto stroke = colorOf(properties, "stroke");
-  const float strokeWidth =
-      std::max(numberOf(properties, "strokeWidth").value_or(0), 0.f) * parameters.strokeWidthScalar;
-  const auto opacity = numberOf(properties, "opacity");
+  const std::string file = parameters.file ? parameters.file->name : "";
+  const float strokeWidth = std::max(numberOf(properties, "strokeWidth", file).value_or(0), 0.f) *
+                            parameters.strokeWidthScalar;
+  const auto opacity = numberOf(properties, "opacity", file);
 
   DisplayObject* object = nullptr;
   Polygon* region = nullptr;

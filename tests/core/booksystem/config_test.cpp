@@ -75,6 +75,8 @@ TEST_F(Options, OddValuesCountAsAbsentAndOnlyTrueIsOn) {
   EXPECT_FALSE(gConfig->getMusicOn());
   EXPECT_FALSE(gConfig->getVoiceOn());
   EXPECT_TRUE(gConfig->getTextOn());
+  for (const char* odd : {"<language>", "<textlanguage>", "<voicelanguage>", "<music>", "<voice>"})
+    expectBadResource(std::string("options.cfg: ") + odd);
 }
 
 }  // namespace

@@ -66,6 +66,7 @@ TEST_F(SingleBanners, OnlyANewerVersionWithABannerShowsTheUpdateBanner) {
     VersionChecker checker;
     EXPECT_EQ(bannerOnShow().ends_with("updatebanner.jpg"), shown);
   }
+  expectBadResource(R"(currentversion="two", which is not a number)");
   tapPicture("updatebanner");
   settleNetwork();
   EXPECT_THAT(desktop.links, ElementsAre("https://example.org/update"));

@@ -52,8 +52,10 @@ TEST_F(ColouringPage, FilledPathsOfThreeOrMorePointsAreRegionsAndAllElseIsLines)
                                .strokeWidthScalar = 2,
                                .makeOpenShapesLines = openShapesAreLines})
                              .shapes();
-    // The last three draw nothing: a point, and a region left with two vertices once closed.
+    // The last three draw nothing: a point, and a region left with two vertices once closed. The
+    // very last has no line at all, which the page is faulted for.
     ASSERT_EQ(shapes.size(), 5u);
+    expectBadResource("shapes.json: 1 of the page's parts cannot be read");
 
     const auto& roof = shapes[0];
     ASSERT_TRUE(roof.region);
@@ -181,6 +183,8 @@ TEST_F(ColouringPage, ABadOrMissingFileGivesAnEmptyPage) {
     [{"line": [0, 0, 9, 9]}, {"fill": [900, -5, 128]}, {"line": [0, 0, 0, 9]}, {"opacity": 300}]
   ])");
   const auto& odd = page({.file = "odd.json", .bezierSubdivisions = 1'000'000});
+  expectBadResource(R"(odd.json: opacity is "half")");
+  expectBadResource("odd.json: 12 of the page's parts cannot be read");
   ASSERT_EQ(odd.shapes().size(), 2u);
   EXPECT_FALSE(odd.shapes()[0].region) << "a fill that is not a colour";
   EXPECT_THAT(odd.shapes()[1].region->fill.color, isNear(Color::hex(0xff0080), 0.001f));

@@ -32,6 +32,9 @@ TEST_F(JigsawProgress, ValuesOfTheWrongTypeOrRangeCountAsAbsent) {
     EXPECT_EQ(gPuzzlesData->getLastLevel(), 1) << text;
     EXPECT_EQ(gPuzzlesData->getPuzzleLevel({"a", 1}), std::nullopt) << text;
   }
+  for (const char* odd : {"pLevel is 6", "a_1 is 0", R"(pLevel is "2")", "a_1 is [2]",
+                          "pLevel is 2.5", "pPuzzles is [2]", "pPuzzles is 2"})
+    expectBadResource(std::string("puzzlesdata.json: ") + odd);
 }
 
 }  // namespace

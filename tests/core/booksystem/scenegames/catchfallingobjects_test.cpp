@@ -427,35 +427,46 @@ TEST_F(CatchTest, ANarrowGridDropsTheBallsDownItsMiddleAndTurnsItsPegsOneWay) {
 
 TEST_F(CatchTest, OddItemDataNeitherBreaksNorStopsTheClock) {
   using Change = std::function<void(XmlNode&)>;
-  const std::pair<const char*, Change> changes[] = {
+  struct Case {
+    const char* name;
+    Change change;
+    /// What the bad resources that it is reported by all say; nothing for none.
+    const char* reported;
+  };
+  const Case cases[] = {
       {"no sensor",
        [](XmlNode& item) {
          for (XmlNode* box : item.listed("bucketphysics", "box")) box->removeProperty("sensor");
-       }},
-      {"no grid", [](XmlNode& item) { item.child("obstacles")->addProperty("rows", 0); }},
-      {"a huge grid", [](XmlNode& item) { item.child("obstacles")->addProperty("rows", 1e9); }},
+       },
+       ""},
+      {"no grid", [](XmlNode& item) { item.child("obstacles")->addProperty("rows", 0); }, ""},
+      {"a huge grid", [](XmlNode& item) { item.child("obstacles")->addProperty("rows", 1e9); },
+       R"(<obstacles> has rows="1000000000", outside 0 to)"},
       {"odd balls",
        [](XmlNode& item) {
          setOnBalls(item, "radius", "-5");
          setOnBalls(item, "density", "0");
          setOnBalls(item, "value", "x");
-       }},
+       },
+       R"(value="x", which is not a number)"},
+      // A panel without its items is reported, and played without them.
       {"a bare panel",
        [](XmlNode& item) {
          XmlNode& score = *item.child("score");
          for (const auto& child : std::vector(score.children())) score.removeChild(*child);
-       }},
+       },
+       "lacks the item"},
   };
   for (const char* screen : {kCatch, kPlus}) {
-    for (const auto& [name, change] : changes) {
+    for (const auto& [name, change, reported] : cases) {
       SCOPED_TRACE(fmt::format("{} {}", screen, name));
       beginChanged(screen, 1, change, 500);
       if (std::string_view(screen) == kPlus) pressPlay();
       play([] { return false; }, 12'000);
       // The beeps of the last ten seconds come all the same.
       EXPECT_TRUE(idle([&] { return played("catchfallingobjects/beep") >= 1; }, 100'000));
-      // A panel without its items is reported, and played without them.
-      EXPECT_EQ(badResources.empty(), std::string_view(name) != "a bare panel");
+      EXPECT_EQ(badResources.empty(), std::string_view(reported).empty());
+      EXPECT_THAT(badResources, testing::Each(HasSubstr(reported)));
       badResources.clear();
     }
   }

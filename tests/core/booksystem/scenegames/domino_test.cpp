@@ -76,6 +76,7 @@ TEST_F(DominoRules, WithEveryTileLaidAtTheStartTheLastIsLeftToTheChild) {
   EXPECT_EQ(table().waiting.size(), 1u);
   make(layTile(board, true));
   EXPECT_EQ(reported("gameIterationOK"), 1);
+  expectBadResource(R"(placed="99", outside 1 to 4)");
 }
 
 TEST_F(DominoRules, TooFewDotsAreRaisedSoThatEveryJointDiffers) {
@@ -92,6 +93,7 @@ TEST_F(DominoRules, TooFewDotsAreRaisedSoThatEveryJointDiffers) {
       make(layTile(board, true));
     wait(2600);
   }
+  expectBadResource(R"(max="1", outside 3 to)");
 }
 
 TEST_F(DominoRules, OnlyTheNextSlotJudgesATile) {

@@ -86,6 +86,8 @@ TEST_F(MathsRules, WithoutACheckButtonAnAbacusRowKeepsOnlyItsOwnNumber) {
   EXPECT_EQ(push(2, 3, 400), 180);
   EXPECT_EQ(reported("gameKO"), 0);
   EXPECT_EQ(reported("gameIterationOK"), 1);
+  // The two numbers that are left cannot fill the book's rows.
+  expectBadResource(R"(numrows="6", outside 1 to 2)");
 }
 
 TEST_F(MathsRules, ThereIsAlwaysOneCopyToTakeAndABoxKeepsOnlyItsOwnKind) {

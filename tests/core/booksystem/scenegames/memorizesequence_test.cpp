@@ -167,6 +167,7 @@ TEST_F(MemorizeSequenceRules, ASequenceIsNoLongerThanItsStartingPlaces) {
   beginChanged(player.screen, 1, [](XmlNode& item) { setOnPuzzles(item, "numitems", 9); });
   watch();
   EXPECT_EQ(sight->order.size(), 4u);
+  expectBadResource(R"(numitems="9", outside 1 to 4)");
 }
 
 TEST_F(MemorizeSequenceRules, TheFrontLayerStaysAboveTheThingsButNotTheOneInHand) {

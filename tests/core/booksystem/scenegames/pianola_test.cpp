@@ -150,6 +150,7 @@ TEST_F(PianolaRules, SongsThatMakeNoSenseNeitherBreakNorRunForEver) {
   wait(200);
   EXPECT_EQ(board.pictures("pianola/note").size(), 2u);
   EXPECT_TRUE(waitUntil([&] { return reported(game_events::kWrong) == 1; }, 120'000));
+  expectBadResource("partitures.json: 4 of the notes of the song odd cannot be played");
 }
 
 }  // namespace

@@ -99,6 +99,8 @@ TEST_F(SeriesRules, OneKindOrAPatternOfOneStillMakesARowToFinish) {
     while (reported("gameIterationOK") == 0 && !goOn(board, true).empty()) make(goOn(board, true));
     EXPECT_EQ(reported("gameIterationOK"), 1);
   }
+  for (const char* traced : {R"(min="1", outside 2 to 30)", R"(max="1", outside 2 to 30)"})
+    expectBadResource(traced);
 }
 
 TEST_F(SeriesRules, OnlyTheNextSlotTakesACopy) {

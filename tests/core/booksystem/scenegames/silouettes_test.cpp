@@ -79,6 +79,7 @@ TEST_F(SilouettesRules, NoMoreThingsComeThanThereArePlacesToRest) {
   for (int match = 0; match < 4; ++match) make(matchOne(board), 2000);
   EXPECT_EQ(reported("gameOK"), 3);
   EXPECT_EQ(reported("gameIterationOK"), 1);
+  expectBadResource(R"(numobjects="5", outside 1 to 4)");
 }
 
 TEST_F(SilouettesRules, TheRightThingMatchesBeforeItsShadowHasGrown) {

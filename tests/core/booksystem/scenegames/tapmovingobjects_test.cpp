@@ -420,6 +420,9 @@ TEST_F(TapMovingObjectsTest, AbsurdNumbersInTheItemNeitherBreakNorStopTheGame) {
     }
     EXPECT_LE(reported(game_events::kCompleted), 1);
   }
+  for (const char* traced : {R"(value="1e30", which is not a number)", R"(groupmaxitems="1e9")",
+                             R"(maxcreationdelay="-7")", R"(numitemstocomplete="0")"})
+    expectBadResource(traced);
 }
 
 TEST_F(TapMovingObjectsTest, ScoreAndLivesStayClearOfTheSideBars) {

@@ -93,7 +93,8 @@ void Pianola::loadPartitures() {
       }
     }
     if (unplayable > 0)
-      traceBadResource("{}: {} notes of the song {} cannot be played", file.name, unplayable, name);
+      traceBadResource("{}: {} of the notes of the song {} cannot be played", file.name, unplayable,
+                       name);
     if (song.empty()) continue;
     pPartitures[name] = std::move(song);
     pPartituresOrder.push_back(name);
