@@ -84,8 +84,8 @@ TEST_F(Startup, RemovesTheDraftsThatAnInterruptedSaveLeftBehindAndNothingElse) {
   const std::string leftOver[] = {".draft-Ab12Cd", "books/memory/.draft-x9Y8z7",
                                   ".download-QwErT0"};
   // Names that only look like a draft's, which the app never makes.
-  const std::string others[] = {"notes.txt",      ".draft-short",   ".draft-Ab12Cd7",
-                                "a.draft-Ab12Cd", ".draft-Ab-2Cd",  "books/memory/draft-x9Y8z7",
+  const std::string others[] = {"notes.txt",      ".draft-short",  ".draft-Ab12Cd7",
+                                "a.draft-Ab12Cd", ".draft-Ab-2Cd", "books/memory/draft-x9Y8z7",
                                 ".draft-"};
   for (const auto names :
        {std::span<const std::string>(leftOver), std::span<const std::string>(others)}) {

@@ -141,7 +141,7 @@ void XmlNode::addProperty(std::string_view name, std::string value) {
   } else {
     found->value = std::move(value);
     const auto place = found - pProperties.begin();
-    if (place < 64) pTraced &= ~(std::uint64_t{1} << place);
+    if (place < kTracedAttributes) pTraced &= ~(std::uint64_t{1} << place);
   }
 }
 
@@ -160,8 +160,7 @@ void XmlNode::removeProperty(std::string_view name) {
 bool XmlNode::firstTrace(std::string_view name) const {
   const auto found = std::ranges::find(pProperties, name, &Property::name);
   const auto place = found - pProperties.begin();
-  // Beyond the 64th attribute of one element, each reading is traced.
-  if (found == pProperties.end() || place >= 64) return true;
+  if (found == pProperties.end() || place >= kTracedAttributes) return true;
   const std::uint64_t bit = std::uint64_t{1} << place;
   if (pTraced & bit) return false;
   pTraced |= bit;
@@ -176,8 +175,8 @@ std::string XmlNode::whereabouts() const {
 
 void XmlNode::traceUnreadable(std::string_view name, std::string_view what) const {
   if (!firstTrace(name)) return;
-  traceBadResource("{} has {}=\"{}\", which is not {}", whereabouts(), name,
-                   attribute(name, ""), what);
+  traceBadResource("{} has {}=\"{}\", which is not {}", whereabouts(), name, attribute(name, ""),
+                   what);
 }
 
 void XmlNode::traceOutOfRange(std::string_view name, float least, float most) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -92,12 +93,16 @@ class XmlNode : public std::enable_shared_from_this<XmlNode> {
   void traceUnreadable(std::string_view name, std::string_view what) const;
   /// The same for a value that was read but lies outside what the reader can use.
   void traceOutOfRange(std::string_view name, float least, float most) const;
-  /// Where the element lies, for a trace line: its file, its name and its id.
-  std::string whereabouts() const;
 
  private:
+  /// How many attributes of an element are remembered as traced; those beyond are traced on
+  /// every reading.
+  static constexpr std::ptrdiff_t kTracedAttributes = 64;
+
   /// True the first time that the attribute is to be traced.
   bool firstTrace(std::string_view name) const;
+  /// Where the element lies, for a trace line: its file, its name and its id.
+  std::string whereabouts() const;
 
   std::string pName;
   std::optional<std::string> pValue;

@@ -187,10 +187,16 @@ TEST_F(XmlReading, AValueThatCannotBeReadIsTracedOnceWithItsFileAndAttribute) {
       {[&] { return !ball.color("absent"); }, ""},
       {[&] { return ball.flag("shown"); }, ""},
       {[&] { return ball.color("color").has_value(); }, ""},
-      {[&] { return fine.position() == Vec2{-3.5f, 0}; }, ""},
+      {[&] {
+         return fine.position() == Vec2{-3.5f, 0};
+       },
+       ""},
       {[&] { return ball.number("top", 5) == 5; }, R"(<item id="ball"> has top="many")"},
       {[&] { return !ball.integer("width"); }, R"(width="1e39", which is not a number)"},
-      {[&] { return ball.size() == Vec2{0, 0}; }, R"(height="", which is not a number)"},
+      {[&] {
+         return ball.size() == Vec2{0, 0};
+       },
+       R"(height="", which is not a number)"},
       {[&] { return !ball.color("tint"); }, R"(tint="green", which is not a colour)"},
   };
   for (const Case& each : cases) {
@@ -201,7 +207,8 @@ TEST_F(XmlReading, AValueThatCannotBeReadIsTracedOnceWithItsFileAndAttribute) {
     if (each.traced.empty()) {
       EXPECT_THAT(badResources, IsEmpty());
     } else {
-      EXPECT_THAT(badResources, ElementsAre(testing::AllOf(HasSubstr("layout.xml"), HasSubstr(each.traced))));
+      EXPECT_THAT(badResources,
+                  ElementsAre(testing::AllOf(HasSubstr("layout.xml"), HasSubstr(each.traced))));
     }
   }
   badResources.clear();

@@ -21,10 +21,10 @@ void read(const Json& table, const char* key, std::initializer_list<float*> fiel
           std::string_view file) {
   const Json& member = memberOf(table, key);
   if (!table.contains(key)) return;
-  const bool readable =
-      member.is_number() || (member.is_array() && std::ranges::all_of(member, [](const Json& value) {
-                               return value.is_number();
-                             }));
+  const bool readable = member.is_number() ||
+                        (member.is_array() && std::ranges::all_of(member, [](const Json& value) {
+                           return value.is_number();
+                         }));
   if (!readable) return traceUnreadable(file, key, member, "a number or a list of numbers");
   std::size_t index = 0;
   for (float* field : fields) {
@@ -55,11 +55,12 @@ EmitterDescription EmitterDescription::load(const Path& file) {
     return {.duration = 0};
   }
   const bool hasFolder = texture->find('/') != std::string::npos;
-  EmitterDescription made{.texture = gPictures->load(hasFolder ? Path(*texture, file.directory)
-                                                               : file.folder() + *texture),
-                          .blend = blendNamed(textOf(table, "blend", file.name).value_or("")),
-                          .duration = numberOf(table, "duration", file.name).value_or(-1),
-                          .burst = integerOf(table, "burst", 0, kMostParticles, file.name).value_or(0)};
+  EmitterDescription made{
+      .texture =
+          gPictures->load(hasFolder ? Path(*texture, file.directory) : file.folder() + *texture),
+      .blend = blendNamed(textOf(table, "blend", file.name).value_or("")),
+      .duration = numberOf(table, "duration", file.name).value_or(-1),
+      .burst = integerOf(table, "burst", 0, kMostParticles, file.name).value_or(0)};
   read(table, "rate", {&made.rate}, file.name);
   read(table, "area", made.area, file.name);
   read(table, "gravity", made.gravity, file.name);

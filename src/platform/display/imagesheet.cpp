@@ -33,7 +33,9 @@ std::shared_ptr<const ImageSheet> ImageSheet::read(const Path& image, const Path
   const Vec2 pixels = sheet->picture->size();
   const Transform toShares = Transform::placement({}, 0, {1 / pixels.x, 1 / pixels.y});
   for (const Json& frame : memberOf(data, "frames")) {
-    const auto number = [&](const char* key) { return numberOf(frame, key, frameData.name).value_or(0); };
+    const auto number = [&](const char* key) {
+      return numberOf(frame, key, frameData.name).value_or(0);
+    };
     const Vec2 size{number("width"), number("height")};
     if (!(size.x > 0 && size.y > 0)) {
       sheet->frames.clear();

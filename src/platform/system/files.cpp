@@ -321,8 +321,8 @@ int Files::removeLeftoverDrafts() const {
   flush();
   std::error_code error;
   std::vector<fs::path> drafts;
-  for (fs::recursive_directory_iterator entry(pRoots.documents, error), end;
-       !error && entry != end; entry.increment(error)) {
+  for (fs::recursive_directory_iterator entry(pRoots.documents, error), end; !error && entry != end;
+       entry.increment(error)) {
     if (entry->is_regular_file(error) && !entry->is_symlink(error) &&
         isDraftName(entry->path().filename().string()))
       drafts.push_back(entry->path());

@@ -75,7 +75,8 @@ std::optional<int> integerOf(const Json& table, const std::string& key, int lowe
   }
   const auto number = member.get<double>();
   if (number != std::floor(number) || number < lowest || number > highest) {
-    traceUnreadable(file, key, member, fmt::format("a whole number from {} to {}", lowest, highest));
+    traceUnreadable(file, key, member,
+                    fmt::format("a whole number from {} to {}", lowest, highest));
     return std::nullopt;
   }
   return static_cast<int>(number);

@@ -43,7 +43,7 @@ std::string countOf(int level) { return std::to_string(kLevels[level - kLowestLe
 int ChooseLevelPopup::loadFile() {
   const auto data = loadTable(kDataFile);
   return integerOf(data.value_or(Json::object()), "level", kLowestLevel, kHighestLevel,
-                  kDataFile.name)
+                   kDataFile.name)
       .value_or(kLowestLevel);
 }
 

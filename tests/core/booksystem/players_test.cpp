@@ -111,9 +111,10 @@ TEST_F(Players, ValuesOfTheWrongTypeOrRangeCountAsAbsent) {
   EXPECT_EQ(level(3, "half"), 2);
   for (const char* odd :
        {"users.json: 1 is [1]", "users.json: avatarId is 1e+99", "users.json: name is 7",
-        "users.json: avatarImage is {}", "usersdata.json: 1 is 4", "usersdata.json: defaultLevel is 4",
-        "usersdata.json: music is [1]", R"(gamescene1 is {"completed":"yes"})",
-        "usersdata.json: b is 1", "usersdata.json: level is -1", "usersdata.json: level is 2.5"})
+        "users.json: avatarImage is {}", "usersdata.json: 1 is 4",
+        "usersdata.json: defaultLevel is 4", "usersdata.json: music is [1]",
+        R"(gamescene1 is {"completed":"yes"})", "usersdata.json: b is 1",
+        "usersdata.json: level is -1", "usersdata.json: level is 2.5"})
     expectBadResource(odd);
 }
 

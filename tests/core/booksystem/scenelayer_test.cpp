@@ -47,8 +47,9 @@ TEST_F(Layer, ReadsTheCommonAttributesAndForgivesBadOnes) {
   EXPECT_EQ(layer.group("lost").position(), (Vec2{-667, -375}));
   EXPECT_EQ(layer.pItems.size(), 4u);
   EXPECT_EQ(traced("Unknown item type: hologram") + traced("Unknown game module: none"), 2);
-  for (const char* traced : {R"(<item id="a"> has rotation="x")", R"(<item id="b"> has visible="yes")",
-                             R"(<item id="lost"> has left="nan")"})
+  for (const char* traced :
+       {R"(<item id="a"> has rotation="x")", R"(<item id="b"> has visible="yes")",
+        R"(<item id="lost"> has left="nan")"})
     expectBadResource(traced);
 }
 

@@ -204,8 +204,9 @@ TEST_F(PlaceInCoordinatesRules, LettersAndDigitsNameBoardsOfAnySizeThatFitTheirB
     EXPECT_NEAR(std::max(drawn.width() / 560, drawn.height() / 480), 1, 0.01);
     EXPECT_TRUE(win(kPlayer));
   }
-  for (const char* traced : {R"(numobjects="5", outside 1 to 1)", R"(numobjects="5", outside 1 to 2)",
-                             R"(columns="20", outside 1 to 13)", R"(rows="12", outside 1 to 9)"})
+  for (const char* traced :
+       {R"(numobjects="5", outside 1 to 1)", R"(numobjects="5", outside 1 to 2)",
+        R"(columns="20", outside 1 to 13)", R"(rows="12", outside 1 to 9)"})
     expectBadResource(traced);
 }
 

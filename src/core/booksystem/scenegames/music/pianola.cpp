@@ -82,8 +82,8 @@ void Pianola::loadPartitures() {
     int unplayable = 0;
     for (const Json& note : notes.is_array() ? notes : Json::array()) {
       // A note of a key that is not there, or of no length, is left out.
-      const bool readable = note.is_array() && note.size() == 2 && note[0].is_number_integer() &&
-                            note[1].is_number();
+      const bool readable =
+          note.is_array() && note.size() == 2 && note[0].is_number_integer() && note[1].is_number();
       const int key = readable ? note[0].get<int>() : 0;
       const float beats = readable ? note[1].get<float>() : 0;
       if (readable && key >= 1 && key <= keys && beats >= 0 && beats <= kLongestNote) {

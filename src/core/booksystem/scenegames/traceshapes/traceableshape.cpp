@@ -67,7 +67,8 @@ TraceableShape::TraceableShape(ShapeSetup setup, bool editing)
   } else {
     readShapeFile();
   }
-  if (const auto mask = textOf(pShapeData, "mask", pSetup.shapeFile.name)) pShape.setMask(pSetup.maskFolder + *mask);
+  if (const auto mask = textOf(pShapeData, "mask", pSetup.shapeFile.name))
+    pShape.setMask(pSetup.maskFolder + *mask);
   if (pSetup.picture) pDisplayGroup.add<Image>(*pSetup.picture, pSetup.box);
   addPoints();
   pDisplayGroup.visible = false;
@@ -86,7 +87,8 @@ void TraceableShape::readShapeFile() {
 void TraceableShape::addPoints() {
   const Json& paths = memberOf(pShapeData, "paths");
   if (!paths.is_array()) {
-    if (pShapeData.contains("paths")) traceUnreadable(pSetup.shapeFile.name, "paths", paths, "a list");
+    if (pShapeData.contains("paths"))
+      traceUnreadable(pSetup.shapeFile.name, "paths", paths, "a list");
     return;
   }
   for (const Json& path : paths) {
