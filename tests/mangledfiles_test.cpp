@@ -40,6 +40,9 @@ struct Damage {
   std::function<std::string()> make;
   /// The id of the book scene that holds the damaged element, if any.
   std::string scene;
+  /// Whether a value that was a number is made into one that is not, which the reader must say
+  /// wherever it reads the value.
+  bool spoilsANumber = false;
 };
 
 const char* const kAbsurdTexts[] = {"",    "99999999999", "-1",   "-100000",       "NaN",
@@ -104,7 +107,8 @@ std::vector<Damage> damagesOfXml(const std::string& text) {
 
   std::vector<Damage> damages;
   const auto add = [&](std::size_t index, const std::string& what,
-                       std::function<void(std::vector<XmlNode*>&)> change) {
+                       std::function<void(std::vector<XmlNode*>&)> change,
+                       bool spoilsANumber = false) {
     damages.push_back({describe(nodes, index) + ": " + what,
                        [original, change = std::move(change)] {
                          const auto copy = original->clone();
@@ -112,7 +116,7 @@ std::vector<Damage> damagesOfXml(const std::string& text) {
                          change(copied);
                          return XmlParser::toString(*copy->children().front());
                        },
-                       enclosingId(nodes, index, "scene")});
+                       enclosingId(nodes, index, "scene"), spoilsANumber});
   };
 
   for (std::size_t i = 0; i < nodes.size(); ++i) {
@@ -144,8 +148,10 @@ std::vector<Damage> damagesOfXml(const std::string& text) {
     for (const auto& [name, value] : node.properties()) {
       add(i, "no " + name, [i, name](auto& copied) { copied[i]->removeProperty(name); });
       for (const char* absurd : kAbsurdTexts) {
-        add(i, fmt::format("{}=\"{}\"", name, absurd),
-            [i, name, absurd](auto& copied) { copied[i]->addProperty(name, std::string(absurd)); });
+        add(
+            i, fmt::format("{}=\"{}\"", name, absurd),
+            [i, name, absurd](auto& copied) { copied[i]->addProperty(name, std::string(absurd)); },
+            toNumber(value) && !toNumber(absurd));
       }
       if (name == "id" || !ids.contains(value)) continue;
       if (const std::string own = enclosingId(nodes, i); !own.empty() && own != value) {
@@ -178,9 +184,13 @@ void pointersOf(const Json& value, const Json::json_pointer& at,
   }
 }
 
-/// Arrays cut to their first few elements, for a small file of the same shape.
+/// Arrays cut to their first few elements, for a small file of the same shape. A list of numbers
+/// is left whole: it is one value, such as a line's two ends, that would be broken by a cut.
 Json shortened(Json value, std::size_t longest) {
-  if (value.is_array() && value.size() > longest) value.erase(value.begin() + longest, value.end());
+  const bool numbers =
+      std::ranges::all_of(value, [](const Json& member) { return member.is_number(); });
+  if (value.is_array() && !numbers && value.size() > longest)
+    value.erase(value.begin() + longest, value.end());
   if (value.is_structured()) {
     for (auto& member : value) member = shortened(std::move(member), longest);
   }
@@ -192,12 +202,15 @@ std::vector<Damage> damagesOfJson(const Json& original) {
   pointersOf(original, Json::json_pointer(), pointers);
   std::vector<Damage> damages;
   const auto add = [&](const Json::json_pointer& at, const std::string& what,
-                       std::function<void(Json&)> change) {
-    damages.push_back({at.to_string() + ": " + what, [original, change = std::move(change)] {
+                       std::function<void(Json&)> change, bool spoilsANumber = false) {
+    damages.push_back({at.to_string() + ": " + what,
+                       [original, change = std::move(change)] {
                          Json copy = original;
                          change(copy);
                          return copy.dump();
-                       }});
+                       },
+                       {},
+                       spoilsANumber});
   };
   for (const auto& at : pointers) {
     if (at.empty()) continue;
@@ -210,7 +223,9 @@ std::vector<Damage> damagesOfJson(const Json& original) {
       }
     });
     for (const Json& absurd : kAbsurdJson) {
-      add(at, absurd.dump(), [at, absurd](Json& copy) { copy[at] = absurd; });
+      add(
+          at, absurd.dump(), [at, absurd](Json& copy) { copy[at] = absurd; },
+          original[at].is_number() && !absurd.is_number());
     }
     add(at, "nested deep", [at](Json& copy) { copy[at] = deeplyNested(); });
   }
@@ -301,6 +316,31 @@ const Kind kKinds[] = {
 };
 
 void PrintTo(const Kind& kind, std::ostream* out) { *out << kind.file.name; }
+
+/// The kinds whose screen reads all of the file each time it opens, where a number made into
+/// something that is not one must leave a trace line. What may pass silently everywhere, and
+/// why: a dropped attribute, which is optional and has a sound default; a negative number, which
+/// is a real one for a position or an offset and draws nothing for a size; any text in an id, a
+/// name, a language or a translation, which cannot be told from a real one; an element nested in
+/// itself, whose inner copies are not read. Not here: the books, of which a visit deals only
+/// some puzzles; the stickers, of which the celebration shows one game's alone; and the dressing
+/// room, which reads a piece of clothing only when it is worn.
+const std::set<std::string_view> kReadWhole = {
+    "town",       "townfront",    "bookmenu",      "parentsarea", "parentalgate", "levelchooser",
+    "endgame",    "genericpopup", "paint",         "memorygame",  "jigsaw",       "jigsawchooser",
+    "makeuproom", "scenario",     "editortoolbar", "page",        "shape",        "song",
+    "sprites",    "players",      "progress",      "jigsawlevels"};
+
+/// Numbers that nothing reads, of which nothing can be said: a player's record repeats the id
+/// that its key gives.
+const std::pair<std::string_view, std::string_view> kUnread[] = {{"players", "/id: "}};
+
+bool mustBeTraced(const Kind& kind, const Damage& damage) {
+  return damage.spoilsANumber && kReadWhole.contains(kind.name) &&
+         std::ranges::none_of(kUnread, [&](const auto& unread) {
+           return unread.first == kind.name && damage.what.find(unread.second) != std::string::npos;
+         });
+}
 
 /// Every kind whose damages are all tried in a plain run; of the others, a sample.
 constexpr std::size_t kMostToTryAll = 160;
@@ -466,6 +506,8 @@ class MangledFiles : public testing::TestWithParam<Kind>, public Driver {
       if (!pUsual.contains(traces[i])) news.push_back(traces[i]);
     }
     pTraced += !news.empty();
+    if (news.empty() && mustBeTraced(kind, damage))
+      ADD_FAILURE() << "Nothing was traced of " << gCurrentCase;
     if (!verbose()) return;
     fmt::print("{}\n", gCurrentCase);
     for (const std::string& line : news) fmt::print("  {}\n", line);
