@@ -123,10 +123,16 @@ std::optional<Color> XmlNode::color(std::string_view name) const {
 }
 
 std::vector<Color> XmlNode::colorList(std::string_view name) const {
+  const auto text = attribute(name);
+  if (!text || *text == kNoValue) return {};
   std::vector<Color> colors;
-  for (const std::string& piece : TableHelper::explode(",", attribute(name, ""))) {
-    if (const auto color = toColor(piece)) colors.push_back(*color);
+  bool unreadable = false;
+  for (const std::string& piece : TableHelper::explode(",", *text)) {
+    const auto color = toColor(piece);
+    if (color) colors.push_back(*color);
+    unreadable = unreadable || !color;
   }
+  if (unreadable) traceUnreadable(name, "a list of colours");
   return colors;
 }
 
