@@ -12,6 +12,7 @@
 #include "core/designarea.h"
 #include "core/scenenames.h"
 #include "platform/desktop/desktop.h"
+#include "platform/input/input.h"
 #include "platform/input/touchtracker.h"
 #include "platform/render/screen.h"
 #include "platform/system/random.h"
@@ -641,11 +642,15 @@ void DressingRoom::recoverModel() {
   correctZIndex();
 }
 
-void DressingRoom::moveScroll(const Touch& touch, DisplayObject& button, float step) {
-  ScrollView* list = getCurrentObjectsScroll();
+void DressingRoom::moveScroll(const Touch& touch, DisplayObject& button, ScrollView* list,
+                              float step) {
   if (!list) return;
-  if (touch.phase == TouchPhase::Began) return button.setScale(0.8f);
-  if (touch.phase != TouchPhase::Ended && touch.phase != TouchPhase::Cancelled) return;
+  if (touch.began()) {
+    gInput->setFocus(button, touch);
+    return button.setScale(0.8f);
+  }
+  if (!touch.over()) return;
+  gInput->releaseFocus(touch);
   button.setScale(1);
   const float to = std::clamp(list->position() + step, list->endPosition(), list->startPosition());
   list->scrollTo(to, 300);

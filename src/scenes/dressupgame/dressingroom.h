@@ -34,6 +34,10 @@ class DressingRoom final : public Scene {
   void recoverModel();
   /// Opens the make-up room, as the menu's category "makeup" does.
   void openMakeUpRoom();
+  /// The handler of a scroll button: the button holds the touch while pressed, and on release the
+  /// list scrolls by `step`, never past its ends. Without a list it does nothing.
+  void moveScroll(const Touch& touch, DisplayObject& button, ScrollView* list, float step);
+  ScrollView* getCurrentObjectsScroll() const;
 
  private:
   struct Category {
@@ -81,10 +85,6 @@ class DressingRoom final : public Scene {
   /// name is given.
   Bitmap captureScenario(const std::optional<std::string>& fileName = {});
   void onShareButton2();
-
-  /// Scrolls the list that is showing by a step, as a scroll button would.
-  void moveScroll(const Touch& touch, DisplayObject& button, float step);
-  ScrollView* getCurrentObjectsScroll() const;
 
   std::shared_ptr<XmlNode> pXML;
   Handle<SceneLayer> pLayer;

@@ -3,8 +3,10 @@
 #include "core/booksystem/soundmanager.h"
 #include "core/designarea.h"
 #include "core/navigation.h"
+#include "platform/display/shape.h"
 #include "platform/display/stage.h"
 #include "platform/system/files.h"
+#include "platform/widgets/scrollview.h"
 #include "scenes/dressupgame/colours.h"
 #include "scenes/shellstate.h"
 #include "support/testshell.h"
@@ -305,3 +307,44 @@ TEST_F(DressUp, TheMirrorShowsHerOwnFaceAndWhatSheWearsAroundIt) {
 }
 
 }  // namespace
+
+TEST_F(DressUp, AScrollButtonHoldsItsTouchAndScrollsTheListShowingOnlyWithinItsEnds) {
+  openRoom();
+  chooseCategory("dresses");
+  wait(kSettled);
+  auto* room = find<DressingRoom>();
+  ASSERT_TRUE(room);
+  ScrollView* list = room->getCurrentObjectsScroll();
+  ASSERT_TRUE(list);
+  auto& button = gStage->add<Rectangle>(Rect::around(designOrigin() + Vec2{60, 700}, {80, 80}));
+  float step = -150;
+  button.scope().listen(button.touches(), [&](const Touch& touch) {
+    room->moveScroll(touch, button, list, step);
+    return true;
+  });
+  const float top = list->position();
+  ASSERT_LT(list->endPosition(), top - 150);
+
+  // The finger slides off the button before it lifts: the button still hears the end.
+  press(button.contentBounds().center());
+  EXPECT_FLOAT_EQ(button.xScale, 0.8f);
+  moveTo(designOrigin() + Vec2{500, 300}, 0, 4);
+  release();
+  EXPECT_FLOAT_EQ(button.xScale, 1);
+  wait(400);
+  EXPECT_FLOAT_EQ(list->position(), top - 150);
+
+  // A step far beyond the bottom stops there, and one back beyond the top stops at the top.
+  for (const float far : {-1e5f, 1e5f}) {
+    step = far;
+    tap(button);
+    wait(400);
+    EXPECT_FLOAT_EQ(list->position(), far < 0 ? list->endPosition() : list->startPosition());
+  }
+
+  // Without a list the button does nothing at all.
+  list = nullptr;
+  press(button.contentBounds().center());
+  EXPECT_FLOAT_EQ(button.xScale, 1);
+  release();
+}
