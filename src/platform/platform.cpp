@@ -140,6 +140,8 @@ void Platform::step() {
 // that nothing uses.
 void Platform::returnUnusedMemory() {
   constexpr std::size_t kGrowth = 8 << 20;
+  // Between frames, as while a screen is built, the last screen's textures may have no holder.
+  gScreen->freeUnused();
   const std::size_t resident = residentBytes();
   if (pResident && resident < pResident + kGrowth) {
     pResident = std::min(pResident, resident);

@@ -374,15 +374,22 @@ TEST_F(Drawing, TheChangedAreasOfAFrameAreWhereItsTrianglesDiffer) {
     return box.overlaps(Rect{10, 10, 60, 60}) || box.overlaps(Rect{400, 300, 900, 500});
   }));
 
-  // Drawn in one go with the others, a shape that goes takes the whole batch with it.
+  // A shape that goes, though drawn in one go with the others, and a picture that comes, which is
+  // a batch more, mark only themselves.
+  const DrawList moves = list();
   still.remove();
-  const auto gone = changedAreas(before, list());
-  ASSERT_TRUE(gone.has_value());
-  EXPECT_TRUE(std::ranges::any_of(*gone, [](const Rect& box) { return box.contains({10, 10}); }));
-  // A picture is a batch more, which the lists cannot be matched through.
   addPicture("flag.png", halves(kWhite, kBlue));
-  gStage->add<Image>("flag.png", Vec2{10, 10}, Vec2{500, 500});
-  EXPECT_EQ(changedAreas(before, list()), std::nullopt);
+  gStage->add<Image>("flag.png", Vec2{100, 100}, Vec2{700, 300});
+  const auto cameAndWent = changedAreas(moves, list());
+  ASSERT_TRUE(cameAndWent.has_value());
+  const auto marked = [&](const Rect& area) {
+    return std::ranges::any_of(*cameAndWent, [&](const Rect& box) { return box.overlaps(area); });
+  };
+  EXPECT_TRUE(marked({10, 10, 60, 60}) && marked({650, 250, 750, 350}));
+  EXPECT_FALSE(marked({250, 100, 270, 120}) || marked({1000, 605, 1020, 625}));
+  DrawList otherBackground = list();
+  otherBackground.background = kBlue;
+  EXPECT_EQ(changedAreas(moves, otherBackground), std::nullopt);
 }
 
 TEST_F(Drawing, PicturesDecodedAheadThatNoFrameShowsTakeOnlySoMuchMemory) {

@@ -73,7 +73,7 @@ struct DrawList {
 };
 
 /// Where `after` may look different from `before`, in whole pixels: a few boxes around the
-/// triangles that differ, before and after, which changes far apart keep apart. None when the two
-/// lists are not alike enough to tell, such as when an object came or went; then all of it is to be
-/// drawn.
+/// triangles that differ, before and after, which changes far apart keep apart. An object that
+/// came or went marks only itself. None when the two lists are not alike enough to tell, as when
+/// the target changed; then all of it is to be drawn.
 std::optional<std::vector<Rect>> changedAreas(const DrawList& before, const DrawList& after);

@@ -214,7 +214,8 @@ void Renderer::present(const DrawList& list, const std::optional<std::vector<Rec
                        bool toWindow) {
   const bool kept = bindAt(pCanvas, list.width, list.height) && pCanvasIsDrawn;
   if (kept && changed) {
-    for (const Rect& area : *changed) draw(list, area);
+    // Nothing changed that shows, when all lies outside the target.
+    if (!changed->empty()) draw(list, *changed);
   } else {
     draw(list);
   }
@@ -255,7 +256,7 @@ void Renderer::copyCanvasToWindow() {
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(corners.size()));
 }
 
-void Renderer::draw(const DrawList& list, std::optional<Rect> only) {
+void Renderer::draw(const DrawList& list, std::span<const Rect> areas) {
   // Drawn as bitmaps lie, from the top row down.
   const Transform toClipSpace =
       Transform::placement({-1, -1}, 0, {2.f / list.width, 2.f / list.height});
@@ -264,29 +265,49 @@ void Renderer::draw(const DrawList& list, std::optional<Rect> only) {
     glScissor(whole(clip.left), whole(clip.top), std::max(whole(clip.right) - whole(clip.left), 0),
               std::max(whole(clip.bottom) - whole(clip.top), 0));
   };
-
   const Rect whole{0, 0, static_cast<float>(list.width), static_cast<float>(list.height)};
-  const Rect drawn = only.value_or(whole);
-  glViewport(0, 0, list.width, list.height);
-  glEnable(GL_SCISSOR_TEST);
-  clipTo(drawn);
-  const bool hasBars = list.area.topLeft() != Vec2{};
-  clear(hasBars ? kBlack : list.background);
-  clipTo(list.area.intersected(drawn));
-  if (hasBars) clear(list.background);
+  if (areas.empty()) areas = std::span(&whole, 1);
 
-  useVertices(list.vertices);
+  // What each batch covers, so that an area is drawn with only the batches that reach it: every
+  // draw costs the software driver dearly, however little of it lies in the area.
+  std::vector<Rect> reaches;
+  reaches.reserve(list.batches.size());
   int first = 0;
   for (const Batch& batch : list.batches) {
-    const Rect clip = batch.material.clip.intersected(drawn);
-    if (clip.width() > 0 && clip.height() > 0) {
-      clipTo(clip);
-      use(batch.material, toClipSpace);
-      glDrawArrays(GL_TRIANGLES, first, batch.vertexCount);
+    Rect box{whole.right, whole.bottom, whole.left, whole.top};
+    for (int at = first; at < first + batch.vertexCount; ++at) {
+      const Vec2 point = list.vertices[static_cast<std::size_t>(at)].position;
+      box = {std::min(box.left, point.x), std::min(box.top, point.y), std::max(box.right, point.x),
+             std::max(box.bottom, point.y)};
     }
+    reaches.push_back(Rect{box.left - 1, box.top - 1, box.right + 1, box.bottom + 1}.intersected(
+        batch.material.clip));
     first += batch.vertexCount;
   }
+
+  // What the last screen showed goes before this one's pictures arrive.
   freeUnusedTextures();
+  glViewport(0, 0, list.width, list.height);
+  glEnable(GL_SCISSOR_TEST);
+  useVertices(list.vertices);
+  const bool hasBars = list.area.topLeft() != Vec2{};
+  for (const Rect& drawn : areas) {
+    clipTo(drawn);
+    clear(hasBars ? kBlack : list.background);
+    clipTo(list.area.intersected(drawn));
+    if (hasBars) clear(list.background);
+    first = 0;
+    for (std::size_t i = 0; i < list.batches.size(); ++i) {
+      const Batch& batch = list.batches[i];
+      const Rect clip = reaches[i].intersected(drawn);
+      if (clip.width() > 0 && clip.height() > 0) {
+        clipTo(clip);
+        use(batch.material, toClipSpace);
+        glDrawArrays(GL_TRIANGLES, first, batch.vertexCount);
+      }
+      first += batch.vertexCount;
+    }
+  }
 }
 
 void Renderer::use(const Material& material, const Transform& toClipSpace) {

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <tuple>
 
 #include "platform/display/bitmap.h"
@@ -30,6 +31,8 @@ class Renderer {
   Bitmap readOffscreen() const;
 
   int longestSide() const { return pLongestSide; }
+  /// Deletes the textures of pictures that nothing holds any more.
+  void freeUnusedTextures();
 
  private:
   struct Program;
@@ -53,15 +56,14 @@ class Renderer {
   /// Binds the framebuffer, made anew at the size. Gives whether it kept what it held.
   static bool bindAt(Framebuffer& framebuffer, int width, int height);
   static Bitmap read(const Framebuffer& framebuffer);
-  /// Draws the whole list, or only what lies in `only`, to the bound framebuffer.
-  void draw(const DrawList& list, std::optional<Rect> only = std::nullopt);
+  /// Draws what lies in `areas` of the list, or all of it, to the bound framebuffer.
+  void draw(const DrawList& list, std::span<const Rect> areas = {});
   void copyCanvasToWindow();
   void use(const Material& material, const Transform& toClipSpace);
   const Program& programFor(const Material& material);
   const Program& programFor(const ProgramKind& kind);
   const Texture& bind(const std::shared_ptr<Picture>& picture, int unit, bool shrunk);
   Texture upload(Picture& picture) const;
-  void freeUnusedTextures();
 
   int pLongestSide = 0;
   bool pCanMipmap = false;

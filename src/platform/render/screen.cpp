@@ -44,6 +44,10 @@ bool Screen::present() {
   return true;
 }
 
+void Screen::freeUnused() {
+  if (pRenderer) pRenderer->freeUnusedTextures();
+}
+
 Bitmap Screen::pixelsOf(const DrawList& list) {
   renderer().drawOffscreen(list);
   return renderer().readOffscreen();

@@ -26,6 +26,10 @@ class Screen {
   /// Makes the next `present` draw, because the window has lost what it showed.
   void invalidate() { pPresented = {}; }
 
+  /// Lets go of what is kept for pictures that nothing shows any more, as a screen that was left
+  /// no longer holds them.
+  void freeUnused();
+
   /// The whole window as it would look now, black bars included.
   Bitmap screenshot();
   /// What the last `present` drew, which it drew in part when little had changed.
