@@ -59,19 +59,6 @@ Bitmap upright(Bitmap photo, unsigned orientation) {
   return turned;
 }
 
-Bitmap halved(const Bitmap& photo) {
-  Bitmap half = Bitmap::filled((photo.width + 1) / 2, (photo.height + 1) / 2, kTransparent);
-  for (int y = 0; y < photo.height; y += 2) {
-    for (int x = 0; x < photo.width; x += 2) {
-      const auto pairAt = [&](int row) {
-        return mix(photo.at(x, row), photo.at(x + 1, row), 0.5f);
-      };
-      half.set(x / 2, y / 2, mix(pairAt(y), pairAt(y + 1), 0.5f));
-    }
-  }
-  return half;
-}
-
 }  // namespace
 
 Bitmap readPhoto(const std::string& file) {
@@ -80,7 +67,7 @@ Bitmap readPhoto(const std::string& file) {
   std::ostringstream bytes;
   bytes << std::ifstream(file, std::ios::binary).rdbuf();
   Bitmap photo = Bitmap::decode(bytes.view());
-  while (std::max(photo.width, photo.height) > kLongestSide) photo = halved(photo);
+  while (std::max(photo.width, photo.height) > kLongestSide) photo = photo.halved();
   return upright(std::move(photo), orientationOf(bytes.view()));
 }
 

@@ -2,6 +2,11 @@
 
 #include <SDL_image.h>
 #include <png.h>
+
+#include <csetjmp>
+#include <cstdio>
+// After <cstdio>, which it needs.
+#include <jpeglib.h>
 #include <sys/mman.h>
 
 #include <algorithm>
@@ -19,6 +24,31 @@ std::uint8_t toByte(float share) {
   return static_cast<std::uint8_t>(std::lround(std::clamp(share, 0.f, 1.f) * 255));
 }
 
+/// Below this, a block comes from the heap as any other.
+constexpr std::size_t kLargeBlock = 256 << 10;
+
+}  // namespace
+
+template <class T>
+T* PixelAllocator<T>::allocate(std::size_t count) {
+  const std::size_t size = count * sizeof(T);
+  if (size < kLargeBlock) return std::allocator<T>().allocate(count);
+  void* block = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (block == MAP_FAILED) throw std::bad_alloc();
+  return static_cast<T*>(block);
+}
+
+template <class T>
+void PixelAllocator<T>::deallocate(T* block, std::size_t count) {
+  const std::size_t size = count * sizeof(T);
+  if (size < kLargeBlock) return std::allocator<T>().deallocate(block, count);
+  ::munmap(block, size);
+}
+
+template struct PixelAllocator<std::uint8_t>;
+
+namespace {
+
 Bitmap blank(int width, int height) {
   Bitmap bitmap{width, height, {}};
   const std::size_t size = std::size_t{4} * width * height;
@@ -34,7 +64,7 @@ Bitmap blank(int width, int height) {
   return bitmap;
 }
 
-void multiplyByOpacity(std::vector<std::uint8_t>& bytes) {
+void multiplyByOpacity(PixelBytes& bytes) {
   for (std::uint8_t *pixel = bytes.data(), *end = pixel + bytes.size(); pixel < end; pixel += 4) {
     const unsigned opacity = pixel[3];
     if (opacity == 255) continue;
@@ -59,6 +89,48 @@ Bitmap decodePng(std::string_view file) {
   if (!png_image_finish_read(&image, nullptr, bitmap.bytes.data(), 0, nullptr)) return {};
   multiplyByOpacity(bitmap.bytes);
   return bitmap;
+}
+
+/// A broken file leaves the decoder by a jump, which passes no destructor: nothing between the
+/// jump and its target owns anything.
+struct JpegErrors {
+  jpeg_error_mgr manager;
+  std::jmp_buf leave;
+};
+
+[[noreturn]] void leaveJpeg(j_common_ptr decoder) {
+  std::longjmp(reinterpret_cast<JpegErrors*>(decoder->err)->leave, 1);
+}
+
+bool readJpeg(jpeg_decompress_struct& decoder, std::string_view file, Bitmap& bitmap) {
+  jpeg_mem_src(&decoder, reinterpret_cast<const unsigned char*>(file.data()), file.size());
+  if (jpeg_read_header(&decoder, TRUE) != JPEG_HEADER_OK) return false;
+  if (std::max(decoder.image_width, decoder.image_height) > Bitmap::kLongestSide) return false;
+  decoder.out_color_space = JCS_EXT_RGBA;
+  jpeg_start_decompress(&decoder);
+  bitmap = blank(static_cast<int>(decoder.output_width), static_cast<int>(decoder.output_height));
+  while (decoder.output_scanline < decoder.output_height) {
+    JSAMPROW row = bitmap.bytes.data() + std::size_t{4} * bitmap.width * decoder.output_scanline;
+    jpeg_read_scanlines(&decoder, &row, 1);
+  }
+  jpeg_finish_decompress(&decoder);
+  return true;
+}
+
+// Straight into the pixels, as for a PNG. A JPEG is opaque, so nothing is to be multiplied.
+Bitmap decodeJpeg(std::string_view file) {
+  jpeg_decompress_struct decoder{};
+  JpegErrors errors{};
+  decoder.err = jpeg_std_error(&errors.manager);
+  errors.manager.error_exit = leaveJpeg;
+  errors.manager.output_message = [](j_common_ptr) {};
+  jpeg_create_decompress(&decoder);
+  Bitmap bitmap;
+  bool read = false;
+  // The bitmap outlives the jump, and is dropped if the file broke off.
+  if (setjmp(errors.leave) == 0) read = readJpeg(decoder, file, bitmap);
+  jpeg_destroy_decompress(&decoder);
+  return read ? std::move(bitmap) : Bitmap{};
 }
 
 /// Hands the pixels to one of SDL's savers and collects the file that it writes.
@@ -105,6 +177,7 @@ Bitmap Bitmap::cropped(int left, int top, int partWidth, int partHeight) const {
 
 Bitmap Bitmap::decode(std::string_view file) {
   if (file.starts_with("\x89PNG")) return decodePng(file);
+  if (file.starts_with("\xff\xd8")) return decodeJpeg(file);
   SDL_RWops* stream = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
   const Surface surface(stream ? IMG_Load_RW(stream, 1) : nullptr, SDL_FreeSurface);
   return surface ? fromSurface(*surface) : Bitmap{};
@@ -128,6 +201,30 @@ bool Bitmap::opaque() const {
     if (bytes[i] != 255) return false;
   }
   return true;
+}
+
+Bitmap Bitmap::halved() const {
+  if (empty()) return {};
+  Bitmap half = blank((width + 1) / 2, (height + 1) / 2);
+  const auto row = [&](int y) {
+    return bytes.data() + std::size_t{4} * width * std::min(y, height - 1);
+  };
+  for (int y = 0; y < half.height; ++y) {
+    const std::uint8_t* top = row(2 * y);
+    const std::uint8_t* bottom = row(2 * y + 1);
+    std::uint8_t* out = half.bytes.data() + std::size_t{4} * half.width * y;
+    for (int x = 0; x < half.width; ++x) {
+      // An odd last column stands for itself twice, as an odd last row does.
+      const std::size_t left = std::size_t{8} * x;
+      const std::size_t right = 4 * std::min<std::size_t>(2 * x + 1, width - 1);
+      for (std::size_t channel = 0; channel < 4; ++channel) {
+        const unsigned sum = top[left + channel] + top[right + channel] + bottom[left + channel] +
+                             bottom[right + channel];
+        out[4 * x + channel] = static_cast<std::uint8_t>((sum + 2) / 4);
+      }
+    }
+  }
+  return half;
 }
 
 Color Bitmap::at(int x, int y) const {

@@ -11,6 +11,28 @@
 
 struct SDL_Surface;
 
+/// Gives large blocks straight from the system and back to it, so that a picture's pixels, which
+/// live only until they are handed to the graphics driver, leave no gaps in the heap that the
+/// driver's own allocations of other sizes cannot fill.
+template <class T>
+struct PixelAllocator {
+  using value_type = T;
+
+  PixelAllocator() = default;
+  template <class U>
+  explicit PixelAllocator(const PixelAllocator<U>& /*other*/) {}
+
+  T* allocate(std::size_t count);
+  void deallocate(T* block, std::size_t count);
+
+  template <class U>
+  bool operator==(const PixelAllocator<U>& /*other*/) const {
+    return true;
+  }
+};
+
+using PixelBytes = std::vector<std::uint8_t, PixelAllocator<std::uint8_t>>;
+
 /// Pixels in memory: rows from the top, four bytes to the pixel (red, green, blue, opacity), the
 /// colours multiplied by the opacity.
 struct Bitmap {
@@ -19,7 +41,7 @@ struct Bitmap {
 
   int width = 0;
   int height = 0;
-  std::vector<std::uint8_t> bytes;
+  PixelBytes bytes;
 
   static Bitmap filled(int width, int height, Color color);
   /// From the bytes of a PNG or JPEG file; empty when they are broken.
@@ -31,6 +53,9 @@ struct Bitmap {
 
   /// A part of the pixels, from its top left corner. Whatever of it lies outside is transparent.
   Bitmap cropped(int left, int top, int partWidth, int partHeight) const;
+
+  /// Half as wide and half as high, rounded up, each pixel the mean of the four it stands for.
+  Bitmap halved() const;
 
   /// The nearest pixel, its colour not multiplied by its opacity.
   Color at(int x, int y) const;

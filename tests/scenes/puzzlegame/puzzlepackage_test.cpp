@@ -16,7 +16,7 @@ constexpr Vec2 kScene{960, 679};
 constexpr Vec2 kThumbnail{560, 396};
 
 TEST_F(PictureCollection, HoldsTwentyDifferentScenesWithTheirThumbnailsAtTheSizesDrawn) {
-  std::set<std::vector<std::uint8_t>> seen;
+  std::set<PixelBytes> seen;
   for (int index = 1; index <= kPictures; ++index) {
     const std::string folder = "resource/puzzlegame/puzzlepackage1/";
     for (const auto& [name, size] : {std::pair{fmt::format("scene{}.jpg", index), kScene},
