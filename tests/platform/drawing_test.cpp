@@ -291,6 +291,54 @@ TEST_F(Drawing, TheScreenIsRedrawnOnlyWhenItWouldLookDifferent) {
   }
 }
 
+TEST_F(Drawing, HalvingAveragesEachFourPixelsAndAnOddEdgeStandsForItself) {
+  Bitmap pixels = Bitmap::filled(3, 3, kTransparent);
+  pixels.set(0, 0, kWhite);
+  pixels.set(1, 0, kRed);
+  pixels.set(2, 2, kBlue);
+  const Bitmap half = pixels.halved();
+  ASSERT_EQ(half.width, 2);
+  ASSERT_EQ(half.height, 2);
+  // The colours are mixed by how opaque they are: half of the four are clear.
+  const Color mixed = half.at(0, 0);
+  EXPECT_NEAR(mixed.a, 0.5f, 0.01f);
+  EXPECT_NEAR(mixed.r, 1, 0.01f);
+  EXPECT_NEAR(mixed.g, 0.5f, 0.01f);
+  EXPECT_NEAR(half.at(1, 1).b, 1, 0.01f);
+  EXPECT_NEAR(half.at(1, 1).a, 1, 0.01f);
+  EXPECT_EQ(half.at(1, 0).a, 0);
+  EXPECT_TRUE(Bitmap{}.halved().empty());
+}
+
+TEST_F(Drawing, APictureDrawnSmallIsKeptSmallUntilItGrowsThenShowsAllItsDetail) {
+  // Stripes one pixel wide, which only a picture at its own size shows.
+  Bitmap stripes = Bitmap::filled(64, 64, kBlack);
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 0; x < 64; x += 2) stripes.set(x, y, kWhite);
+  }
+  addPicture("stripes.png", stripes);
+  gStage->background = kBlack;
+  auto& picture = gStage->add<Image>("stripes.png", Vec2{16, 16}, Vec2{100, 100});
+  ASSERT_TRUE(gScreen->present());
+  // A quarter as wide, each pixel of the screen takes in two white stripes and two black ones.
+  const Bitmap small = gScreen->screenshot();
+  EXPECT_NEAR(small.at(100, 100).r, 0.5f, 0.1f);
+
+  // Long after, when the pixels kept for growing have gone, the picture grows to its own size.
+  for (int sweep = 0; sweep < 3; ++sweep) gScreen->freeUnused();
+  picture.width = picture.height = 64;
+  ASSERT_TRUE(gScreen->present());
+  const Bitmap whole = gScreen->presented();
+  const Vec2 corner = gScreen->viewport().toPixels()(Vec2{68, 100});
+  const int left = static_cast<int>(std::lround(corner.x));
+  const int top = static_cast<int>(std::lround(corner.y));
+  int sharp = 0;
+  for (int x = left + 4; x < left + 60; ++x) {
+    if (std::abs(whole.at(x, top).r - whole.at(x + 1, top).r) > 0.9f) ++sharp;
+  }
+  EXPECT_GT(sharp, 50) << "the grown picture is still drawn from its small copy";
+}
+
 TEST_F(Drawing, APictureShownNowAndThenIsReadOnceWhileTheRecentOnesFitTheirBudget) {
   addPicture("fruit.png", kRed);
   const auto forget = [](const char* name) { std::filesystem::remove(*gFiles->locate(name)); };

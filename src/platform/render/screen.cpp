@@ -45,7 +45,7 @@ bool Screen::present() {
 }
 
 void Screen::freeUnused() {
-  if (pRenderer) pRenderer->freeUnusedTextures();
+  if (pRenderer) pRenderer->sweep();
 }
 
 Bitmap Screen::pixelsOf(const DrawList& list) {
