@@ -13,6 +13,7 @@
 #include "platform/scene/scenemanager.h"
 #include "support/bookplayers.h"
 #include "support/fulldisk.h"
+#include "support/readonlyfolders.h"
 #include "support/testgame.h"
 
 namespace fs = std::filesystem;
@@ -34,36 +35,23 @@ class UnwritableDisk : public GameTest, public testing::WithParamInterface<Disk>
 
   ~UnwritableDisk() override { unlock(); }
 
-  /// From now on the documents and the photo album take nothing.
-  void lock() {
+  // Before any case starts the app, and with it the threads that write its files.
+  static void SetUpTestSuite() { ReadOnlyFolders::separateMounts(); }
+
+  /// From now on the documents and the photo album take nothing; otherwise says why they do.
+  std::string lock() {
     gFiles->flush();
     if (GetParam() == Disk::Full) {
       pFull.emplace();
-      return;
+      return "";
     }
-    for (const fs::path& folder : {documents(), pAlbum}) {
-      fs::permissions(folder,
-                      fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                      fs::perm_options::remove);
-    }
-    pReadOnly = true;
+    pReadOnly.emplace(std::vector{documents(), pAlbum});
+    return pReadOnly->failure();
   }
 
   void unlock() {
     pFull.reset();
-    if (!std::exchange(pReadOnly, false)) return;
-    for (const fs::path& folder : {documents(), pAlbum}) {
-      fs::permissions(folder, fs::perms::owner_write, fs::perm_options::add);
-    }
-  }
-
-  /// Whoever may write anywhere, as the superuser may, cannot be shown a read-only disk.
-  bool canBeShown() const {
-    if (GetParam() == Disk::Full) return true;
-    const Path probe = inDocuments("probe");
-    if (!gFiles->write(probe, "x")) return true;
-    (void)gFiles->remove(probe);
-    return false;
+    pReadOnly.reset();
   }
 
   fs::path documents() const { return fs::path(*gFiles->locate(inDocuments("x"))).parent_path(); }
@@ -93,12 +81,11 @@ class UnwritableDisk : public GameTest, public testing::WithParamInterface<Disk>
   const fs::path pAlbum = fs::path(*gFiles->locate(inTemporary("x"))).parent_path() / "Album";
   LinuxDesktop pDesktop{{.album = pAlbum}};
   std::optional<FullDisk> pFull;
-  bool pReadOnly = false;
+  std::optional<ReadOnlyFolders> pReadOnly;
 };
 
 TEST_P(UnwritableDisk, AGameIsWonAndPlayedAgainThoughItsProgressIsNotKept) {
-  lock();
-  if (!canBeShown()) GTEST_SKIP() << "this user may write into any folder";
+  if (const std::string cannot = lock(); !cannot.empty()) GTEST_SKIP() << cannot;
   const GamePlayer xylophone = xylophonePlayer();
   begin(xylophone, 1);
   ASSERT_TRUE(win(xylophone));
@@ -118,8 +105,7 @@ TEST_P(UnwritableDisk, AGameIsWonAndPlayedAgainThoughItsProgressIsNotKept) {
 }
 
 TEST_P(UnwritableDisk, APaintingAndADesignAreNotSavedAndSaySo) {
-  lock();
-  if (!canBeShown()) GTEST_SKIP() << "this user may write into any folder";
+  if (const std::string cannot = lock(); !cannot.empty()) GTEST_SKIP() << cannot;
   open(scenes::kPaint);
   drag({500, 300}, {900, 300});
   tapPicture("optionsbutton");
@@ -139,8 +125,7 @@ TEST_P(UnwritableDisk, APaintingAndADesignAreNotSavedAndSaySo) {
 
 TEST_P(UnwritableDisk, TheEditorSaysThatTheBookWasNotSaved) {
   open("core.booksystem.scenes.editorscene#story");
-  lock();
-  if (!canBeShown()) GTEST_SKIP() << "this user may write into any folder";
+  if (const std::string cannot = lock(); !cannot.empty()) GTEST_SKIP() << cannot;
   tapPicture("toolbar/savebutton.png");
   EXPECT_THAT(texts(), Contains(HasSubstr("could not be saved")));
   expectNothingClaimedSaved();
