@@ -1,6 +1,9 @@
 #include "editor/editorscene.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include "core/booksystem/bookmanager.h"
 #include "core/booksystem/codeanimationsmanager.h"
@@ -33,6 +36,41 @@ constexpr Color kInitialStateStroke = kWhite;
 constexpr Color kTransitionStroke{0.5f, 0.5f, 1};
 constexpr Milliseconds kMarchTime = 250;
 
+/// Between two columns of windows, and at most above and below a column.
+constexpr float kColumnGap = 16;
+constexpr float kWindowMargin = 8;
+/// Between a window that had to move and what it moved away from.
+constexpr float kSettleGap = 4;
+
+/// The top left corner nearest to the box's own where it lies on the screen and clear of all that
+/// is taken; the box's own when it is clear already, and none when there is no such place. The
+/// places tried put the box against an edge of the screen or beside something taken.
+std::optional<Vec2> freeSpot(const Rect& box, const std::vector<Rect>& taken, const Rect& screen) {
+  const Vec2 size = box.size();
+  std::vector<float> lefts = {box.left, screen.left, screen.right - size.x};
+  std::vector<float> tops = {box.top, screen.top, screen.bottom - size.y};
+  for (const Rect& other : taken) {
+    lefts.insert(lefts.end(), {other.right + kSettleGap, other.left - kSettleGap - size.x});
+    tops.insert(tops.end(), {other.bottom + kSettleGap, other.top - kSettleGap - size.y});
+  }
+  std::optional<Vec2> best;
+  float bestDistance = 0;
+  for (const float left : lefts) {
+    for (const float top : tops) {
+      const Rect place = Rect::at({left, top}, size);
+      if (place.intersected(screen) != place) continue;
+      if (std::ranges::any_of(taken, [&place](const Rect& other) { return other.overlaps(place); }))
+        continue;
+      const float away = distance(place.topLeft(), box.topLeft());
+      if (!best || away < bestDistance) {
+        best = place.topLeft();
+        bestDistance = away;
+      }
+    }
+  }
+  return best;
+}
+
 /// The window buttons of the toolbar, in the order the toolbar lists them.
 constexpr const char* kWindowButtons[] = {"itemsbutton",     "transformationbutton",
                                           "eventsbutton",    "transitionsbutton",
@@ -46,7 +84,12 @@ void EditorScene::create(const SceneParams& params) {
   buildScene(*pSceneXML);
   buildToolbar();
   pTriggersManager.enableTriggers();
-  if (1 / gStage->pixelsPerUnit() < kHDContentScale) applyHDLayout();
+  if (1 / gStage->pixelsPerUnit() < kHDContentScale) {
+    applyHDLayout();
+  } else {
+    tileWindows();
+  }
+  settleWindows();
 
   pSceneItem.pDisplayGroup.dispatch({"enterScene"});
   if (BookPage* page = pPagesManager.pCurrentPage) PagesManager::dispatchEnterEvent(*page);
@@ -105,14 +148,12 @@ void EditorScene::buildToolbar() {
     pToolbar->group(std::string(button) + "_sel").visible = false;
   // Each window lies above the ones made before it.
   pItemsWindow = &addWindow<ItemsWindow>("itemsbutton", {1111, 263});
-  // In the HD layout the windows but items and text lie side by side along the bottom, below the
-  // page, and the sequencer, the widest, reaches under the end of the items list.
-  pTransWindow = &addWindow<TransWindow>("transformationbutton", {379, 656});
+  pTransWindow = &addWindow<TransWindow>("transformationbutton", {598, 656});
   pTransitionsWindow =
-      &addWindow<TransitionsWindow>("transitionsbutton", {620, 645}, *pTransWindow);
-  pSequencerWindow = &addWindow<SequencerWindow>("sequencesbutton", {962, 631});
-  addWindow<EventsWindow>("eventsbutton", {138, 664});
-  addWindow<TextWindow>("textbutton", {400, 400});
+      &addWindow<TransitionsWindow>("transitionsbutton", {818, 645}, *pTransWindow);
+  pSequencerWindow = &addWindow<SequencerWindow>("sequencesbutton", {1160, 630});
+  pEventsWindow = &addWindow<EventsWindow>("eventsbutton", {337, 664});
+  pTextWindow = &addWindow<TextWindow>("textbutton", {400, 400});
   for (std::size_t index = 0; index < pWindows.size(); ++index) {
     EditorWindow& window = *pWindows[index].window;
     window.build();
@@ -146,13 +187,67 @@ void EditorScene::applyHDLayout() {
     Group& window = tool.window->pDisplayGroup;
     window.setScale(kHDScale);
     window.setPosition(tool.hdSpot);
-    keepOnScreen(window);
     tool.window->toggleVisibility(true);
   }
   Group& barButton = pToolbar->group("windowsbarbutton");
   barButton.setScale(kHDScale);
   barButton.setPosition(Vec2{1350, 120} - pToolbar->pDisplayGroup.position());
   keepOnScreen(barButton);
+}
+
+// The windows' own spots lay the text window over the sequencer, and on a squarish screen the
+// sequencer over the transitions window, so that not all of them can be seen at once. Beside
+// the items list there is just room for two columns: transformation, events and text one below
+// another, which fill the height of the narrowest screen, and transitions above the sequencer.
+// The first window of a column lies at its top, the last at its bottom, which keeps the
+// sequencer below the windows bar.
+void EditorScene::tileWindows() {
+  if (!pItemsWindow || !pEventsWindow || !pTextWindow) return;
+  const Rect screen = visibleArea();
+  const std::vector<std::vector<EditorWindow*>> columns = {
+      {pTransWindow, pEventsWindow, pTextWindow}, {pTransitionsWindow, pSequencerWindow}};
+  // The gap between the items list and the transformation window at their own spots.
+  float right = pItemsWindow->frame().left - kColumnGap;
+  for (const auto& column : columns) {
+    float width = 0;
+    float spare = screen.height();
+    for (const EditorWindow* window : column) {
+      width = std::max(width, window->frame().width());
+      spare -= window->frame().height();
+    }
+    const auto count = static_cast<float>(column.size());
+    const float margin = std::clamp(spare / (count + 1), 0.f, kWindowMargin);
+    const float gap = count > 1 ? (spare - 2 * margin) / (count - 1) : 0;
+    float top = screen.top + margin;
+    for (EditorWindow* window : column) {
+      const Rect frame = window->frame();
+      window->pDisplayGroup.setPosition(window->pDisplayGroup.position() +
+                                        Vec2{right - frame.right, top - frame.top});
+      top += frame.height() + gap;
+    }
+    right -= width + kColumnGap;
+  }
+}
+
+void EditorScene::settleWindows() {
+  const Rect screen = visibleArea();
+  std::vector<Rect> taken;
+  if (pToolbar) {
+    for (const char* part : {"toolbarbg", "windowsbarbutton", "savebutton", "playbuttonscene"})
+      taken.push_back(pToolbar->group(part).contentBounds());
+    if (Group& bar = pToolbar->group("windowsbar"); bar.visible)
+      taken.push_back(bar.contentBounds());
+  }
+  for (const ToolWindow& tool : pWindows) {
+    EditorWindow& window = *tool.window;
+    const Rect frame = window.frame();
+    if (const auto spot = freeSpot(frame, taken, screen)) {
+      window.pDisplayGroup.setPosition(window.pDisplayGroup.position() + *spot - frame.topLeft());
+    } else {
+      keepOnScreen(window.pDisplayGroup);
+    }
+    taken.push_back(window.frame());
+  }
 }
 
 void EditorScene::keepOnScreen(Group& group) {

@@ -103,7 +103,13 @@ class EditorScene final : public Scene {
   void buildScene(XmlNode& xml);
   void buildToolbar();
   void toggleWindow(std::size_t index);
+  /// Lays the windows out for an ordinary screen: the items list at its own spot, the others in
+  /// columns leftwards from it, one below another.
+  void tileWindows();
   void applyHDLayout();
+  /// Moves each window that lies over one made before it or over the toolbar, or off the screen,
+  /// to the nearest place where it does not.
+  void settleWindows();
   /// Moves the group as little as it takes to show it whole.
   void keepOnScreen(Group& group);
   void attachEditingListeners();
@@ -153,6 +159,8 @@ class EditorScene final : public Scene {
   TransWindow* pTransWindow = nullptr;
   TransitionsWindow* pTransitionsWindow = nullptr;
   SequencerWindow* pSequencerWindow = nullptr;
+  EditorWindow* pEventsWindow = nullptr;
+  EditorWindow* pTextWindow = nullptr;
 
   Vec2 pGrab;
   Vec2 pAnchorGrab;

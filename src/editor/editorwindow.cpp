@@ -20,7 +20,12 @@ Image& EditorWindow::addBackground(const Path& file, Vec2 size) {
   auto& background = pDisplayGroup.add<Image>(file, size);
   dragBy(background);
   background.onTap(pScope, [this] { onBackgroundTap(); });
+  pFrame = &background;
   return background;
+}
+
+Rect EditorWindow::frame() const {
+  return pFrame ? pFrame->contentBounds() : pDisplayGroup.contentBounds();
 }
 
 void EditorWindow::dragBy(DisplayObject& handle) {

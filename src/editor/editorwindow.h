@@ -37,6 +37,9 @@ class EditorWindow : public Component {
   virtual void resetWindow() {}
 
   bool shown() const { return pDisplayGroup.visible; }
+  /// What the window covers of the screen: its background's box, in content coordinates. Parts
+  /// that hang out of it only while open, such as a drop-down list's rows, are left out.
+  Rect frame() const;
 
  protected:
   /// The picture that fills the window, centred on it, which drags it.
@@ -58,6 +61,8 @@ class EditorWindow : public Component {
 
   EditorScene& pEditorScene;
   std::vector<Handle<TextField>> pTextFields;
+  /// The background that `frame` measures; `addBackground` sets it.
+  Handle<DisplayObject> pFrame;
 
  private:
   Vec2 pGrab;

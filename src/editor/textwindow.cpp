@@ -70,6 +70,8 @@ void TextWindow::build() {
   pContent = pSceneLayer ? &pSceneLayer->pDisplayGroup : &pDisplayGroup.add<Group>();
   const Rect area = pContent->box().value_or(Rect::at({}, {kTextAreaSize.x, kCoverHeight}));
   pContent->setPosition(-area.center());
+  if (SceneItem* background = pSceneLayer ? pSceneLayer->getItemById("textwindowbg") : nullptr)
+    pFrame = &background->pDisplayGroup;
   placeAt({400, 400});
 
   const Vec2 inner = kTextAreaSize - Vec2{2, 2} * kTextAreaPadding;

@@ -266,25 +266,35 @@ TEST_F(Editor, TheItemsWindowsRowsFollowTheTreeAndSelectWhatTheyStandFor) {
   EXPECT_EQ(selected(), "none");
 }
 
-TEST_F(Editor, OnAScreenWithSideBarsEveryWindowLiesBetweenThemClearOfTheToolbar) {
-  options.device = {.pixelWidth = 1560, .pixelHeight = 720};
-  launch();
-  gConfig->pEditingMode = true;
-  openScene({.items = dot("ball")});
-  ASSERT_GT(gWideScreenCorrection, 0);
+TEST_F(Editor, AllSixWindowsShownLieOnTheScreenClearOfEachOtherAndOfTheToolbar) {
+  // Narrow, squarish and with side bars at full size; with side bars, wide and squarish in the
+  // HD layout, which shows every window by itself.
+  const std::pair<int, int> kShapes[] = {{1334, 750},  {1024, 768},  {1560, 720},
+                                         {2436, 1125}, {2668, 1500}, {2048, 1536}};
   const std::string kButtons[] = {"itemsbutton",       "transformationbutton", "eventsbutton",
                                   "transitionsbutton", "sequencesbutton",      "textbutton"};
-  for (const std::string& button : kButtons) toolbar(button);
-  const Rect screen = visibleArea();
-  const auto windows = all<EditorWindow>();
-  ASSERT_EQ(windows.size(), 6u);
-  for (const EditorWindow* window : windows) {
-    ASSERT_TRUE(window->shown());
-    const Rect box = window->pDisplayGroup.contentBounds();
-    EXPECT_EQ(box.intersected(screen), box);
-    for (const std::string& button : kButtons) {
-      EXPECT_FALSE(box.contains(image("toolbar/" + button + ".png")->contentBounds().center()))
-          << button;
+  for (const auto& [width, height] : kShapes) {
+    SCOPED_TRACE(testing::Message() << width << " x " << height);
+    options.device = {.pixelWidth = width, .pixelHeight = height};
+    launch();
+    gConfig->pEditingMode = true;
+    openScene({.items = dot("ball")});
+    const auto windows = all<EditorWindow>();
+    ASSERT_EQ(windows.size(), 6u);
+    if (!windows.front()->shown()) {
+      for (const std::string& button : kButtons) toolbar(button);
+    }
+    const Rect screen = visibleArea();
+    const auto toolbarParts = images("toolbar/");
+    ASSERT_GE(toolbarParts.size(), 8u);
+    for (std::size_t index = 0; index < windows.size(); ++index) {
+      ASSERT_TRUE(windows[index]->shown());
+      const Rect box = windows[index]->frame();
+      EXPECT_EQ(box.intersected(screen), box) << index;
+      for (std::size_t other = 0; other < index; ++other)
+        EXPECT_FALSE(box.overlaps(windows[other]->frame())) << index << " and " << other;
+      for (const Image* part : toolbarParts)
+        EXPECT_FALSE(box.overlaps(part->contentBounds())) << index << " and " << part->fileName();
     }
   }
 }

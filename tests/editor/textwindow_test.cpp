@@ -269,9 +269,9 @@ TEST_F(TextWindowTest, TextTypedForAnElementWithoutTranslationsIsKept) {
 
 TEST_F(TextWindowTest, TheChosenLanguageStaysFromOneItemToTheNext) {
   openOn(greeting() +
-             R"(<item type="simpletext" id="dog" left="1000" top="500" width="300">)"
+             R"(<item type="simpletext" id="dog" left="1000" top="400" width="300">)"
              R"(<translation lang="en">Dog</translation><translation lang="fr">Chien</translation>)"
-             R"(</item><item type="simpletext" id="cat" left="1000" top="650" width="300">)"
+             R"(</item><item type="simpletext" id="cat" left="1000" top="500" width="300">)"
              R"(<translation lang="de">Katze</translation><translation lang="en">Cat</translation>)"
              R"(</item>)",
          "Hello");
@@ -315,7 +315,7 @@ TEST_F(TextWindowTest, AFoldableTextIsEditedOnItsParagraph) {
 }
 
 TEST_F(TextWindowTest, WithoutATextItemTheCoverKeepsTheControlsAway) {
-  openOn(greeting() + dot("ball", R"(left="1000" top="700")"), "Hello");
+  openOn(greeting() + dot("ball", R"(left="1000" top="540")"), "Hello");
 
   tap(*image("dot.png"));
   wait(100);

@@ -20,12 +20,12 @@ using testing::Not;
 /// The transitions window, driven by touch and typing alone.
 class Transitions : public EditorTest {
  protected:
-  /// A ball clear of the windows, at (300, 300) of the design area.
+  /// A ball clear of the windows, at (300, 460) of the design area.
   static std::string ball(const std::string& children = "") {
-    return dot("ball", R"(left="300" top="300")", children);
+    return dot("ball", R"(left="300" top="460")", children);
   }
   static constexpr char kGo[] =
-      R"(<transitions><transition id="go" x="600" y="300" time="1000"/></transitions>)";
+      R"(<transitions><transition id="go" x="600" y="460" time="1000"/></transitions>)";
 
   Group& ballGroup() const { return *image("dot.png")->parent(); }
   XmlNode& ballXML() const { return *editor().getItemById("ball")->pItemXML; }
@@ -115,7 +115,7 @@ TEST_F(Transitions, ATransitionMadeMovedTimedAndSavedPlaysOnThePageAfterARestart
       {.attributes = R"-(actions="enterScene:(playTransition,[ball],[go])")-", .items = ball()});
   openOnBall();
   EXPECT_THAT(texts(), Contains("InitialState"));
-  EXPECT_THAT(values(), ElementsAre("300", "300", "1", "1", "0", "1"));
+  EXPECT_THAT(values(), ElementsAre("300", "460", "1", "1", "0", "1"));
   EXPECT_EQ(time().text(), "-");
 
   addTransition("go");
@@ -126,7 +126,7 @@ TEST_F(Transitions, ATransitionMadeMovedTimedAndSavedPlaysOnThePageAfterARestart
   // The item moves in the new transition; its initial place stays as it was.
   const Vec2 grip = image("dot.png")->contentBounds().center() + Vec2{20, 20};
   drag(grip, grip + Vec2{100, 50});
-  EXPECT_THAT(values(), ElementsAre("400", "350", "1", "1", "0", "1"));
+  EXPECT_THAT(values(), ElementsAre("400", "510", "1", "1", "0", "1"));
   enter(time(), "1500");
   enter(delay(), "100");
   tapText("easeOutBounce");
@@ -138,7 +138,7 @@ TEST_F(Transitions, ATransitionMadeMovedTimedAndSavedPlaysOnThePageAfterARestart
   const XmlNode* go = saved->listed("transitions", "transition").at(0);
   EXPECT_EQ(go->attribute("id"), "go");
   EXPECT_EQ(go->attribute("x"), "400");
-  EXPECT_EQ(go->attribute("y"), "350");
+  EXPECT_EQ(go->attribute("y"), "510");
   EXPECT_EQ(go->attribute("time"), "1500");
   EXPECT_EQ(go->attribute("delay"), "100");
   EXPECT_EQ(go->attribute("transition"), "easeOutBounce");
@@ -146,25 +146,25 @@ TEST_F(Transitions, ATransitionMadeMovedTimedAndSavedPlaysOnThePageAfterARestart
   restartOn();
   openOnBall();
   // The ball comes back with its initial state, and the transition is there as it was left.
-  EXPECT_THAT(ballGroup().position(), isNear(Vec2{300, 300}));
+  EXPECT_THAT(ballGroup().position(), isNear(Vec2{300, 460}));
   EXPECT_THAT(outline(), AllOf(Not(IsEmpty()), Each(isNear(kWhite))));
   tapText("go");
-  EXPECT_THAT(ballGroup().position(), isNear(Vec2{400, 350}));
+  EXPECT_THAT(ballGroup().position(), isNear(Vec2{400, 510}));
   EXPECT_EQ(time().text(), "1500");
   EXPECT_EQ(delay().text(), "100");
 
   toolbar("playbuttonscene");
   const Group& played = group("ball");
-  EXPECT_THAT(played.position(), Not(isNear(Vec2{400, 350})));
+  EXPECT_THAT(played.position(), Not(isNear(Vec2{400, 510})));
   wait(2000);
-  EXPECT_THAT(played.position(), isNear(Vec2{400, 350}));
+  EXPECT_THAT(played.position(), isNear(Vec2{400, 510}));
 }
 
 TEST_F(Transitions, ANewTransitionTakesTheStateShownAndItsNameIsKeptSafe) {
   // The file name written as the element's text moves into a child of its own.
   openScene(
       {.items =
-           R"(<item type="image" id="ball" left="300" top="300" width="100" height="100" alpha="0.5">dot.png</item>)"});
+           R"(<item type="image" id="ball" left="300" top="460" width="100" height="100" alpha="0.5">dot.png</item>)"});
   openOnBall();
   addTransition("a;b(c)");
   ASSERT_NE(element("abc"), nullptr);
@@ -209,7 +209,7 @@ TEST_F(Transitions, ANewTransitionTakesTheStateShownAndItsNameIsKeptSafe) {
 TEST_F(Transitions, DeletingAsksFirstAndTakesTheLastTransitionsElementAway) {
   openScene(
       {.items =
-           R"(<item type="image" id="ball" left="300" top="300" width="100" height="100">dot.png</item>)"});
+           R"(<item type="image" id="ball" left="300" top="460" width="100" height="100">dot.png</item>)"});
   tap(*image("toolbar/transitionsbutton.png"));
   tap(*image("plusbutton.png"));
   EXPECT_THAT(texts(), Contains("No item selected"));
@@ -252,16 +252,16 @@ TEST_F(Transitions, APreviewTweensFromTheStateShownUntilARowIsTapped) {
   EXPECT_GT(halfway, 350);
   EXPECT_LT(halfway, 550);
   tapText("InitialState");
-  EXPECT_THAT(ballGroup().position(), isNear(Vec2{300, 300}));
+  EXPECT_THAT(ballGroup().position(), isNear(Vec2{300, 460}));
   wait(1000);
-  EXPECT_THAT(ballGroup().position(), isNear(Vec2{300, 300}));
-  EXPECT_THAT(values(), ElementsAre("300", "300", "1", "1", "0", "1"));
+  EXPECT_THAT(ballGroup().position(), isNear(Vec2{300, 460}));
+  EXPECT_THAT(values(), ElementsAre("300", "460", "1", "1", "0", "1"));
 
   // Played to the end, it leaves its transition current, shown in full.
   preview(0);
   wait(1200);
-  EXPECT_THAT(ballGroup().position(), isNear(Vec2{600, 300}));
-  EXPECT_THAT(values(), ElementsAre("600", "300", "1", "1", "0", "1"));
+  EXPECT_THAT(ballGroup().position(), isNear(Vec2{600, 460}));
+  EXPECT_THAT(values(), ElementsAre("600", "460", "1", "1", "0", "1"));
   EXPECT_EQ(time().text(), "1000");
   EXPECT_EQ(delay().text(), "-");
 }
@@ -295,7 +295,7 @@ TEST_F(Transitions, TimeAndDelayFieldsKeepToNumbers) {
   EXPECT_EQ(time().text(), "-");
   preview(0);
   wait(Tween{}.time + 100);
-  EXPECT_THAT(ballGroup().position(), isNear(Vec2{600, 300}));
+  EXPECT_THAT(ballGroup().position(), isNear(Vec2{600, 460}));
 
   // Leaving a cleared field stores no time either.
   tapText("InitialState");
