@@ -289,7 +289,16 @@ void EditorScene::attachEditingListeners() {
   }
 }
 
-void EditorScene::detachEditingListeners() { pEditingScope.cancelAll(); }
+void EditorScene::disableEditingEvents() {
+  pEditingScope.cancelAll();
+  for (SceneLayer* layer : pLayers) {
+    for (const Handle<SceneItem>& item : layer->pItems) {
+      if (!item) continue;
+      item->pDisplayGroup.touches().clear();
+      item->pDisplayGroup.taps().clear();
+    }
+  }
+}
 
 void EditorScene::listenTo(SceneItem& item) {
   Group& group = item.pDisplayGroup;
@@ -592,8 +601,9 @@ void EditorScene::modifyTransitionXML(SceneItem& item, std::string_view attribut
 }
 
 SceneItem* EditorScene::getItemById(std::string_view itemId, std::string_view layerId) const {
+  // A layer without an id is not the one asked for when none is given.
   for (SceneLayer* layer : pLayers) {
-    if (layer->pId == layerId) return layer->getItemById(itemId);
+    if (!layerId.empty() && layer->pId == layerId) return layer->getItemById(itemId);
   }
   for (SceneLayer* layer : pLayers) {
     if (SceneItem* item = layer->getItemById(itemId)) return item;
@@ -614,11 +624,15 @@ void EditorScene::play() { gBookManager->gotoScene(pSceneItem.pId, true); }
 
 void EditorScene::toggleEditing() {
   if (pEditing) {
-    detachEditingListeners();
+    disableEditingEvents();
+    // Anew, so that the handlers on the scene and its layers, which stayed, are not doubled.
+    pTriggersManager.disableTriggers();
+    pTriggersManager.enableTriggers();
     pEditing = false;
     save();
     selectItem(nullptr);
   } else {
+    pTriggersManager.disableTriggers();
     attachEditingListeners();
     pEditing = true;
   }

@@ -47,7 +47,8 @@ class EditorScene final : public Scene {
   TriggersManager& getTriggersManager() { return pTriggersManager; }
   const std::vector<SceneLayer*>& getLayers() const { return pLayers; }
   XmlNode* getSceneXML() const { return pSceneXML.get(); }
-  /// Null for none, or when no layer has it.
+  /// The item of that layer, or, when no layer has that id, the first item of any; null for
+  /// none.
   SceneItem* getItemById(std::string_view itemId, std::string_view layerId = {}) const;
   /// The scene itself, as its actions know it.
   // cppcheck-suppress returnTempReference
@@ -113,7 +114,9 @@ class EditorScene final : public Scene {
   /// Moves the group as little as it takes to show it whole.
   void keepOnScreen(Group& group);
   void attachEditingListeners();
-  void detachEditingListeners();
+  /// Takes every touch and tap listener off each item: the editing listeners, the action handlers
+  /// and the items' own.
+  void disableEditingEvents();
   void listenTo(SceneItem& item);
   void onItemTouch(SceneItem& item, const Touch& touch);
   /// The innermost item around what a touch at that point would come to first; null when that is

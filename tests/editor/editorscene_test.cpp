@@ -266,6 +266,84 @@ TEST_F(Editor, TheItemsWindowsRowsFollowTheTreeAndSelectWhatTheyStandFor) {
   EXPECT_EQ(selected(), "none");
 }
 
+TEST_F(Editor, EditingSwitchedOffPlaysAndSavesThePageAndSwitchedOnEditsItWithoutItsActions) {
+  openScene({.items = dot("ball", R"x(actions="tap:(playFX,[soundmanager],[a])")x")});
+  constexpr char kRefused[] = "Error: Not in editing mode but editing events are active.";
+  // How often a tap on the ball plays its sound, and whether it leaves the ball selected.
+  const auto tapBall = [this] {
+    sounds.clear();
+    tap(grip());
+    wait(1200);
+    return std::pair{played("a.wav"), image("anchorpoint") != nullptr};
+  };
+  const auto dragBall = [this] {
+    const Vec2 before = grip();
+    drag(before, before + kMove);
+    return grip() - before;
+  };
+
+  // On, as the scene opens: the page is live, and a tap both runs the action and selects.
+  EXPECT_EQ(tapBall(), std::pair(1, true));
+  EXPECT_THAT(dragBall(), isNear(kMove));
+
+  // Off: the book is saved and the selection cleared; a tap only runs the action, and a drag
+  // moves nothing.
+  editor().toggleEditing();
+  EXPECT_EQ(image("anchorpoint"), nullptr);
+  ASSERT_NE(savedItem("ball"), nullptr);
+  EXPECT_EQ(savedItem("ball")->attribute("left"), "766");
+  EXPECT_EQ(tapBall(), std::pair(1, false));
+  EXPECT_THAT(dragBall(), isNear(Vec2{0, 0}));
+  // Selected from its row, the ball refuses the transformation window's change with a trace.
+  toolbar("itemsbutton");
+  tap(images("lockbutton.png").at(1)->contentBounds().center() - Vec2{80, 0});
+  ASSERT_EQ(editor().getSelectedItem(), editor().getItemById("ball"));
+  toolbar("transformationbutton");
+  const Vec2 at = grip();
+  EXPECT_EQ(traced(kRefused), 0);
+  typeInto(transformationFields().front()->pDisplayGroup.contentBounds().center(), "100");
+  EXPECT_GE(traced(kRefused), 1);
+  EXPECT_THAT(grip(), isNear(at));
+  EXPECT_EQ(editor().getItemById("ball")->pItemXML->attribute("left"), "766");
+
+  // On again: the actions stay off, and the selected ball moves.
+  editor().toggleEditing();
+  EXPECT_EQ(tapBall(), std::pair(0, true));
+  EXPECT_THAT(dragBall(), isNear(kMove));
+  EXPECT_EQ(editor().getItemById("ball")->pItemXML->attribute("left"), "866");
+  // Off once more, the actions come back, each once, and the book is saved again.
+  editor().toggleEditing();
+  EXPECT_EQ(tapBall(), std::pair(1, false));
+  EXPECT_EQ(savedItem("ball")->attribute("left"), "866");
+}
+
+TEST_F(Editor, AnItemIsLookedUpInTheLayerNamedOrElseInTheFirstLayerThatHasIt) {
+  // The first layer has no id, which must not make it the one asked for when none is named.
+  openScene({.items = dot("ball") + dot("first"),
+             .moreLayers =
+                 R"(<layer id="top">)" + dot("ball", R"(left="200")") + dot("box") + "</layer>"});
+  const auto& layers = editor().getLayers();
+  ASSERT_EQ(layers.size(), 2u);
+  struct Case {
+    std::string item, layer;
+    /// Which layer's item is found; none for none.
+    std::optional<std::size_t> from;
+  };
+  const Case kCases[] = {
+      {"ball", "", 0},       {"ball", "top", 1},   {"box", "", 1},
+      {"box", "nolayer", 1}, {"first", "top", {}}, {"nothing", "", {}},
+  };
+  for (const Case& lookup : kCases) {
+    SCOPED_TRACE(lookup.item + " in " + lookup.layer);
+    SceneItem* const expected =
+        lookup.from ? layers[*lookup.from]->getItemById(lookup.item) : nullptr;
+    if (lookup.from) {
+      ASSERT_NE(expected, nullptr);
+    }
+    EXPECT_EQ(editor().getItemById(lookup.item, lookup.layer), expected);
+  }
+}
+
 TEST_F(Editor, AllSixWindowsShownLieOnTheScreenClearOfEachOtherAndOfTheToolbar) {
   // Narrow, squarish and with side bars at full size; with side bars, wide and squarish in the
   // HD layout, which shows every window by itself.
