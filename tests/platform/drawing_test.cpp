@@ -310,35 +310,6 @@ TEST_F(Drawing, HalvingAveragesEachFourPixelsAndAnOddEdgeStandsForItself) {
   EXPECT_TRUE(Bitmap{}.halved().empty());
 }
 
-TEST_F(Drawing, APictureDrawnSmallIsKeptSmallUntilItGrowsThenShowsAllItsDetail) {
-  // Stripes one pixel wide, which only a picture at its own size shows.
-  Bitmap stripes = Bitmap::filled(64, 64, kBlack);
-  for (int y = 0; y < 64; ++y) {
-    for (int x = 0; x < 64; x += 2) stripes.set(x, y, kWhite);
-  }
-  addPicture("stripes.png", stripes);
-  gStage->background = kBlack;
-  auto& picture = gStage->add<Image>("stripes.png", Vec2{16, 16}, Vec2{100, 100});
-  ASSERT_TRUE(gScreen->present());
-  // A quarter as wide, each pixel of the screen takes in two white stripes and two black ones.
-  const Bitmap small = gScreen->screenshot();
-  EXPECT_NEAR(small.at(100, 100).r, 0.5f, 0.1f);
-
-  // Long after, when the pixels kept for growing have gone, the picture grows to its own size.
-  for (int sweep = 0; sweep < 3; ++sweep) gScreen->freeUnused();
-  picture.width = picture.height = 64;
-  ASSERT_TRUE(gScreen->present());
-  const Bitmap whole = gScreen->presented();
-  const Vec2 corner = gScreen->viewport().toPixels()(Vec2{68, 100});
-  const int left = static_cast<int>(std::lround(corner.x));
-  const int top = static_cast<int>(std::lround(corner.y));
-  int sharp = 0;
-  for (int x = left + 4; x < left + 60; ++x) {
-    if (std::abs(whole.at(x, top).r - whole.at(x + 1, top).r) > 0.9f) ++sharp;
-  }
-  EXPECT_GT(sharp, 50) << "the grown picture is still drawn from its small copy";
-}
-
 TEST_F(Drawing, APictureShownNowAndThenIsReadOnceWhileTheRecentOnesFitTheirBudget) {
   addPicture("fruit.png", kRed);
   const auto forget = [](const char* name) { std::filesystem::remove(*gFiles->locate(name)); };

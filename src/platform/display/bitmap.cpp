@@ -206,21 +206,24 @@ bool Bitmap::opaque() const {
 Bitmap Bitmap::halved() const {
   if (empty()) return {};
   Bitmap half = blank((width + 1) / 2, (height + 1) / 2);
-  const auto row = [&](int y) {
-    return bytes.data() + std::size_t{4} * width * std::min(y, height - 1);
-  };
+  const std::size_t stride = std::size_t{4} * width;
+  const int pairs = width / 2;
   for (int y = 0; y < half.height; ++y) {
-    const std::uint8_t* top = row(2 * y);
-    const std::uint8_t* bottom = row(2 * y + 1);
+    const std::uint8_t* top = bytes.data() + stride * (2 * y);
+    // An odd last row stands for itself twice, as an odd last column does.
+    const std::uint8_t* bottom = 2 * y + 1 < height ? top + stride : top;
     std::uint8_t* out = half.bytes.data() + std::size_t{4} * half.width * y;
-    for (int x = 0; x < half.width; ++x) {
-      // An odd last column stands for itself twice, as an odd last row does.
-      const std::size_t left = std::size_t{8} * x;
-      const std::size_t right = 4 * std::min<std::size_t>(2 * x + 1, width - 1);
-      for (std::size_t channel = 0; channel < 4; ++channel) {
-        const unsigned sum = top[left + channel] + top[right + channel] + bottom[left + channel] +
-                             bottom[right + channel];
-        out[4 * x + channel] = static_cast<std::uint8_t>((sum + 2) / 4);
+    for (int x = 0; x < pairs; ++x, top += 8, bottom += 8, out += 4) {
+      for (int channel = 0; channel < 4; ++channel) {
+        const unsigned sum =
+            top[channel] + top[channel + 4] + bottom[channel] + bottom[channel + 4];
+        out[channel] = static_cast<std::uint8_t>((sum + 2) / 4);
+      }
+    }
+    if (width % 2 != 0) {
+      for (int channel = 0; channel < 4; ++channel) {
+        const unsigned sum = 2u * top[channel] + 2u * bottom[channel];
+        out[channel] = static_cast<std::uint8_t>((sum + 2) / 4);
       }
     }
   }

@@ -43,6 +43,8 @@ struct Material {
   std::vector<PlacedMask> masks;
   /// In pixels of the target.
   Rect clip;
+  /// The picture is drawn so small that it needs reduced copies to look smooth.
+  bool shrunk = false;
   /// Nothing but the picture's own transparency lets the background through.
   bool solid = false;
 
@@ -52,11 +54,6 @@ struct Material {
 struct Batch {
   Material material;
   int vertexCount = 0;
-  /// How many of the picture's pixels fall on one pixel of the target, along the axis of the
-  /// picture on which the fewest do: the least and the most among the batch's pictures. Below 1
-  /// the picture is enlarged.
-  float leastShrink = 0;
-  float mostShrink = 0;
 
   bool operator==(const Batch&) const = default;
 };

@@ -1,7 +1,6 @@
 #include "platform/render/painter.h"
 
 #include <cmath>
-#include <limits>
 
 #include "platform/display/picture.h"
 
@@ -9,6 +8,8 @@ namespace {
 
 /// A corner sharper than this many half-widths is cut short rather than drawn as a spike.
 constexpr float kMiterLimit = 3;
+/// From this many picture pixels to the screen pixel, plain filtering skips too many of them.
+constexpr float kShrunkRatio = 2.6f;
 /// A quad that is no parallelogram is drawn as this many cells each way, to hide its diagonal.
 constexpr int kWarpCells = 8;
 
@@ -85,21 +86,13 @@ Vertex Painter::vertex(Vec2 target, Color color, Vec2 uv) const {
   return {target, uv, {channel(color.r), channel(color.g), channel(color.b), channel(1)}};
 }
 
-void Painter::use(const std::shared_ptr<Picture>& picture, bool solid) {
+void Painter::use(const std::shared_ptr<Picture>& picture, bool shrunk, bool solid) {
   pMaterial.picture = picture;
+  pMaterial.shrunk = shrunk;
   pMaterial.solid = solid && pMaterial.masks.empty() && pMaterial.blend == Blend::Normal;
   if (pList->batches.empty() || pList->batches.back().material != pMaterial) {
     pList->batches.push_back({pMaterial});
   }
-}
-
-void Painter::noteShrink(float shrink) {
-  // A picture drawn to nothing needs no pixels at all.
-  if (!std::isfinite(shrink)) shrink = std::numeric_limits<float>::max();
-  Batch& batch = pList->batches.back();
-  const bool first = batch.vertexCount == 0;
-  batch.leastShrink = first ? shrink : std::min(batch.leastShrink, shrink);
-  batch.mostShrink = first ? shrink : std::max(batch.mostShrink, shrink);
 }
 
 void Painter::addTriangle(const Vertex& a, const Vertex& b, const Vertex& c) {
@@ -148,8 +141,7 @@ void Painter::fill(const Mesh& mesh, const Brush& brush) {
     vertices.push_back(vertex(pToTarget(point), brush.colorAt(point, box),
                               textured ? brush.textureAt(point, box) : Vec2{}));
   }
-  use(textured ? brush.texture->picture : nullptr, false);
-  if (textured) noteShrink(1);
+  use(textured ? brush.texture->picture : nullptr, false, false);
   addSmoothed(std::move(vertices), mesh.outlineCount, mesh.triangles);
 }
 
@@ -168,7 +160,7 @@ void Painter::stroke(std::span<const Vec2> points, bool closed, float width, Col
     return std::array{faded(middle, side * (core + 1), 0), faded(middle, side * core, thickness),
                       faded(middle, -side * core, thickness), faded(middle, -side * (core + 1), 0)};
   };
-  use(nullptr, false);
+  use(nullptr, false, false);
   for (std::size_t i = 0; i < path.size() - (closed ? 0 : 1); ++i) {
     const auto from = rib(i);
     const auto to = rib((i + 1) % path.size());
@@ -183,13 +175,12 @@ void Painter::drawPicture(const std::shared_ptr<Picture>& picture, const Picture
   for (std::size_t i = 0; i < 4; ++i) v[i] = vertex(pToTarget(quad.corners[i]), quad.tint, uvs[i]);
   const Vec2 across = v[1].position - v[0].position;
   const Vec2 down = v[3].position - v[0].position;
-  const float shrink = std::min(quad.part.width() * picture->size().x / length(across),
-                                quad.part.height() * picture->size().y / length(down));
+  const bool shrunk = quad.part.width() * picture->size().x > kShrunkRatio * length(across) &&
+                      quad.part.height() * picture->size().y > kShrunkRatio * length(down);
   const bool warped = distance(v[1].position + down, v[2].position) > 0.5f;
   const bool upright = across.y == 0 && down.x == 0;
 
-  use(picture, upright && !warped && v[0].color[3] == 255);
-  noteShrink(shrink);
+  use(picture, shrunk, upright && !warped && v[0].color[3] == 255);
   if (warped) {
     addWarped(quad);
   } else if (upright || !quad.smoothEdges) {

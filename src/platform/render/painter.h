@@ -47,9 +47,7 @@ class Painter {
  private:
   bool outOfSight(std::span<const Vec2> points, float margin) const;
   Vertex vertex(Vec2 target, Color color, Vec2 uv = {}) const;
-  void use(const std::shared_ptr<Picture>& picture, bool solid);
-  /// Widens the range of shrinks of the batch being drawn by one picture's.
-  void noteShrink(float shrink);
+  void use(const std::shared_ptr<Picture>& picture, bool shrunk, bool solid);
   void addTriangle(const Vertex& a, const Vertex& b, const Vertex& c);
   void addQuad(const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& d);
   void addSmoothed(std::vector<Vertex> vertices, std::size_t outlineCount,

@@ -5,9 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
-#include <map>
 #include <numbers>
-#include <ranges>
 #include <stdexcept>
 #include <tuple>
 #include <utility>
@@ -124,19 +122,6 @@ std::array<float, 9> hueTurn(float degrees) {
   return {same, behind, ahead, ahead, same, behind, behind, ahead, same};
 }
 
-/// From this many picture pixels to the target pixel, plain filtering skips too many of them.
-constexpr float kShrunkRatio = 2.6f;
-/// A picture is kept at no less than a sixteenth of its width, however small it is drawn.
-constexpr int kMostHalvings = 4;
-
-/// How many times a picture drawn so shrunk can be halved and still have a pixel for each pixel
-/// of the target.
-int halvingsFor(float shrink) {
-  int halvings = 0;
-  while (halvings < kMostHalvings && shrink >= 2) shrink /= 2, ++halvings;
-  return halvings;
-}
-
 /// Makes a texture and leaves it bound.
 GLuint makeTexture(int width, int height, const void* pixels) {
   GLuint name = 0;
@@ -228,9 +213,7 @@ Bitmap Renderer::read(const Framebuffer& framebuffer) {
 void Renderer::present(const DrawList& list, const std::optional<std::vector<Rect>>& changed,
                        bool toWindow) {
   const bool kept = bindAt(pCanvas, list.width, list.height) && pCanvasIsDrawn;
-  // A picture kept anew at another size would look different also where nothing moved.
-  const bool remade = prepareTextures(list);
-  if (kept && changed && !remade) {
+  if (kept && changed) {
     // Nothing changed that shows, when all lies outside the target.
     if (!changed->empty()) draw(list, *changed);
   } else {
@@ -248,7 +231,6 @@ Bitmap Renderer::readCanvas() const { return read(pCanvas); }
 
 void Renderer::drawOffscreen(const DrawList& list) {
   bindAt(pOffscreen, list.width, list.height);
-  prepareTextures(list);
   draw(list);
   glFinish();
 }
@@ -303,6 +285,8 @@ void Renderer::draw(const DrawList& list, std::span<const Rect> areas) {
     first += batch.vertexCount;
   }
 
+  // What the last screen showed goes before this one's pictures arrive.
+  freeUnusedTextures();
   glViewport(0, 0, list.width, list.height);
   glEnable(GL_SCISSOR_TEST);
   useVertices(list.vertices);
@@ -318,7 +302,7 @@ void Renderer::draw(const DrawList& list, std::span<const Rect> areas) {
       const Rect clip = reaches[i].intersected(drawn);
       if (clip.width() > 0 && clip.height() > 0) {
         clipTo(clip);
-        use(batch.material, batch.mostShrink, toClipSpace);
+        use(batch.material, toClipSpace);
         glDrawArrays(GL_TRIANGLES, first, batch.vertexCount);
       }
       first += batch.vertexCount;
@@ -326,7 +310,7 @@ void Renderer::draw(const DrawList& list, std::span<const Rect> areas) {
   }
 }
 
-void Renderer::use(const Material& material, float shrink, const Transform& toClipSpace) {
+void Renderer::use(const Material& material, const Transform& toClipSpace) {
   const Program& program = programFor(material);
   glUseProgram(program.name);
   setUniform(program.toClipSpace, toClipSpace);
@@ -336,10 +320,10 @@ void Renderer::use(const Material& material, float shrink, const Transform& toCl
     glUniform1f(program.brightness, material.filter.brightness);
   }
   for (std::size_t i = 0; i < material.masks.size(); ++i) {
-    bind(material.masks[i].picture, static_cast<int>(1 + i), 0);
+    bind(material.masks[i].picture, static_cast<int>(1 + i), false);
     setUniform(program.toMask[i], material.masks[i].fromTarget);
   }
-  const bool opaque = material.picture && bind(material.picture, 0, shrink).opaque;
+  const bool opaque = material.picture && bind(material.picture, 0, material.shrunk).opaque;
   if (opaque && material.solid) return glDisable(GL_BLEND);
   glEnable(GL_BLEND);
   setBlend(material.blend);
@@ -357,48 +341,16 @@ const Renderer::Program& Renderer::programFor(const ProgramKind& kind) {
   return *program;
 }
 
-bool Renderer::prepareTextures(const DrawList& list) {
-  // What the last screen showed goes before this one's pictures arrive.
-  freeUnusedTextures();
-  // A picture drawn more than once is kept as fine as its largest showing needs.
-  std::map<const Picture*, std::pair<const std::shared_ptr<Picture>*, int>> needs;
-  const auto need = [&](const std::shared_ptr<Picture>& picture, int halvings) {
-    const auto [found, added] = needs.try_emplace(picture.get(), &picture, halvings);
-    if (!added) found->second.second = std::min(found->second.second, halvings);
-  };
-  std::vector<const std::shared_ptr<Picture>*> masks;
-  for (const Batch& batch : list.batches) {
-    for (const PlacedMask& mask : batch.material.masks) masks.push_back(&mask.picture);
-    if (batch.material.picture) need(batch.material.picture, halvingsFor(batch.leastShrink));
-  }
-  bool remade = false;
-  for (const std::shared_ptr<Picture>* mask : masks) remade |= prepare(*mask, 0, true);
-  for (const auto& [picture, halvings] : std::views::values(needs)) {
-    remade |= prepare(*picture, halvings, false);
-  }
-  return remade;
-}
-
-bool Renderer::prepare(const std::shared_ptr<Picture>& picture, int halvings, bool mask) {
-  Texture& texture = pTextures[picture];
-  if (texture.name && texture.halvings <= halvings) return false;
-  const bool remade = texture.name != 0;
-  if (remade) glDeleteTextures(1, &texture.name);
-  texture = upload(*picture, halvings);
-  // A mask's pixels are needed again for every touch on it. A picture kept smaller than it is
-  // keeps its pixels a little, since what is growing, as a button that pops up, soon needs more.
-  if (!mask && halvings == 0) picture->releasePixels();
-  if (!mask && halvings > 0) pHeld.emplace_back(picture, pSweeps);
-  return remade;
-}
-
 const Renderer::Texture& Renderer::bind(const std::shared_ptr<Picture>& picture, int unit,
-                                        float shrink) {
+                                        bool shrunk) {
   glActiveTexture(GL_TEXTURE0 + unit);
-  if (!pTextures[picture].name) prepare(picture, 0, unit != 0);
   Texture& texture = pTextures[picture];
+  if (!texture.name) {
+    texture = upload(*picture);
+    // A mask's pixels are needed again for every touch on it.
+    if (unit == 0) picture->releasePixels();
+  }
   glBindTexture(GL_TEXTURE_2D, texture.name);
-  const bool shrunk = shrink / static_cast<float>(1 << texture.halvings) > kShrunkRatio;
   if (pCanMipmap && shrunk != texture.usesMipmaps) {
     if (!std::exchange(texture.hasMipmaps, true)) glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
@@ -408,28 +360,13 @@ const Renderer::Texture& Renderer::bind(const std::shared_ptr<Picture>& picture,
   return texture;
 }
 
-Renderer::Texture Renderer::upload(Picture& picture, int halvings) const {
+Renderer::Texture Renderer::upload(Picture& picture) const {
   const Bitmap& pixels = picture.pixels();
-  Bitmap reduced;
-  for (int i = 0; i < halvings; ++i) reduced = (i == 0 ? pixels : reduced).halved();
-  const Bitmap& kept = halvings > 0 ? reduced : pixels;
-  const bool tooLarge = std::max(kept.width, kept.height) > pLongestSide;
+  const bool tooLarge = std::max(pixels.width, pixels.height) > pLongestSide;
   if (tooLarge) traceBadResource("Picture too large to draw: {}", picture.name());
-  if (tooLarge || kept.empty())
+  if (tooLarge || pixels.empty())
     return {makeTexture(1, 1, Bitmap::filled(1, 1, kTransparent).bytes.data())};
-  return {makeTexture(kept.width, kept.height, kept.bytes.data()), kept.opaque(), halvings};
-}
-
-void Renderer::sweep() {
-  freeUnusedTextures();
-  std::erase_if(pHeld, [this](const auto& held) {
-    const auto picture = held.first.lock();
-    if (!picture) return true;
-    if (held.second == pSweeps) return false;
-    picture->releasePixels();
-    return true;
-  });
-  ++pSweeps;
+  return {makeTexture(pixels.width, pixels.height, pixels.bytes.data()), pixels.opaque()};
 }
 
 void Renderer::freeUnusedTextures() {

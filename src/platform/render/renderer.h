@@ -5,7 +5,6 @@
 #include <optional>
 #include <span>
 #include <tuple>
-#include <vector>
 
 #include "platform/display/bitmap.h"
 #include "platform/render/drawlist.h"
@@ -32,10 +31,8 @@ class Renderer {
   Bitmap readOffscreen() const;
 
   int longestSide() const { return pLongestSide; }
-  /// Called now and then: deletes the textures of pictures that nothing holds any more, and lets
-  /// go of the pixels of pictures kept smaller than they are, once their size has held since the
-  /// last call.
-  void sweep();
+  /// Deletes the textures of pictures that nothing holds any more.
+  void freeUnusedTextures();
 
  private:
   struct Program;
@@ -45,8 +42,6 @@ class Renderer {
   struct Texture {
     unsigned name = 0;
     bool opaque = false;
-    /// How many times the picture was halved for it: it is drawn so small.
-    int halvings = 0;
     bool hasMipmaps = false;
     bool usesMipmaps = false;
   };
@@ -64,17 +59,11 @@ class Renderer {
   /// Draws what lies in `areas` of the list, or all of it, to the bound framebuffer.
   void draw(const DrawList& list, std::span<const Rect> areas = {});
   void copyCanvasToWindow();
-  /// `shrink` is the most that the batch shrinks its picture.
-  void use(const Material& material, float shrink, const Transform& toClipSpace);
+  void use(const Material& material, const Transform& toClipSpace);
   const Program& programFor(const Material& material);
   const Program& programFor(const ProgramKind& kind);
-  /// Makes sure that every picture of the list has a texture fine enough for how it is drawn.
-  /// Gives whether one that was there had to be made anew.
-  bool prepareTextures(const DrawList& list);
-  bool prepare(const std::shared_ptr<Picture>& picture, int halvings, bool mask);
-  const Texture& bind(const std::shared_ptr<Picture>& picture, int unit, float shrink);
-  Texture upload(Picture& picture, int halvings) const;
-  void freeUnusedTextures();
+  const Texture& bind(const std::shared_ptr<Picture>& picture, int unit, bool shrunk);
+  Texture upload(Picture& picture) const;
 
   int pLongestSide = 0;
   bool pCanMipmap = false;
@@ -83,7 +72,4 @@ class Renderer {
   bool pCanvasIsDrawn = false;
   std::map<ProgramKind, std::unique_ptr<Program>> pPrograms;
   std::map<std::weak_ptr<Picture>, Texture, std::owner_less<>> pTextures;
-  /// Pictures whose pixels are kept although they have a texture, with the sweep they came in.
-  std::vector<std::pair<std::weak_ptr<Picture>, int>> pHeld;
-  int pSweeps = 0;
 };

@@ -45,7 +45,7 @@ bool Screen::present() {
 }
 
 void Screen::freeUnused() {
-  if (pRenderer) pRenderer->sweep();
+  if (pRenderer) pRenderer->freeUnusedTextures();
 }
 
 Bitmap Screen::pixelsOf(const DrawList& list) {
