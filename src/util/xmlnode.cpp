@@ -136,6 +136,20 @@ std::vector<Color> XmlNode::colorList(std::string_view name) const {
   return colors;
 }
 
+std::vector<float> XmlNode::numberList(std::string_view name, float fallback) const {
+  const auto text = attribute(name);
+  if (!text || *text == kNoValue) return {};
+  std::vector<float> numbers;
+  bool unreadable = false;
+  for (const std::string& piece : TableHelper::explode(",", *text)) {
+    const auto number = toNumber(piece);
+    numbers.push_back(number.value_or(fallback));
+    unreadable = unreadable || !number;
+  }
+  if (unreadable) traceUnreadable(name, "a list of numbers");
+  return numbers;
+}
+
 Vec2 XmlNode::position() const { return {number("left", 0), number("top", 0)}; }
 
 Vec2 XmlNode::size() const { return {number("width", 0), number("height", 0)}; }

@@ -78,6 +78,9 @@ class XmlNode : public std::enable_shared_from_this<XmlNode> {
   std::optional<Color> color(std::string_view name) const;
   /// The colours of a comma-separated attribute, leaving out the pieces that spell none.
   std::vector<Color> colorList(std::string_view name) const;
+  /// The numbers of a comma-separated attribute, in order, with `fallback` in the place of each
+  /// piece that is not a number; none when the attribute is absent.
+  std::vector<float> numberList(std::string_view name, float fallback = 0) const;
   /// `left` and `top`, each 0 when absent.
   Vec2 position() const;
   /// `width` and `height`, each 0 when absent.

@@ -170,8 +170,8 @@ using XmlReading = PlatformTest;
 TEST_F(XmlReading, AValueThatCannotBeReadIsTracedOnceWithItsFileAndAttribute) {
   addResource("layout.xml",
               R"(<layout><item id="ball" left="12" top="many" width="1e39" height="" )"
-              R"(color="#00ff00" tint="green" shown="1" />)"
-              R"(<item id="fine" left="-3.5" /></layout>)");
+              R"(color="#00ff00" tint="green" shown="1" span="1,x,3" />)"
+              R"(<item id="fine" left="-3.5" box="2, -4.5,0" /></layout>)");
   const auto layout = XmlParser::loadElement("layout.xml", "layout");
   ASSERT_TRUE(layout);
   const XmlNode& ball = *layout->child("item");
@@ -198,6 +198,15 @@ TEST_F(XmlReading, AValueThatCannotBeReadIsTracedOnceWithItsFileAndAttribute) {
        },
        R"(height="", which is not a number)"},
       {[&] { return !ball.color("tint"); }, R"(tint="green", which is not a colour)"},
+      {[&] {
+         return fine.numberList("box") == std::vector<float>{2, -4.5f, 0};
+       },
+       ""},
+      {[&] { return ball.numberList("absent").empty(); }, ""},
+      {[&] {
+         return ball.numberList("span", -1) == std::vector<float>{1, -1, 3};
+       },
+       R"(span="1,x,3", which is not a list of numbers)"},
   };
   for (const Case& each : cases) {
     badResources.clear();

@@ -15,7 +15,6 @@
 #include "platform/input/input.h"
 #include "platform/system/random.h"
 #include "util/easing.h"
-#include "util/tablehelper.h"
 
 namespace {
 
@@ -38,12 +37,10 @@ constexpr float kWidestRange = 1e6f;
 /// Keeps a slow speed factor from stopping the game.
 constexpr float kSlowestFactor = 0.1f;
 
-/// The numbers of a comma-separated attribute, 0 for those missing.
+/// The first `count` numbers of a comma-separated attribute, 0 for those missing.
 std::vector<float> numbers(const XmlNode& xml, std::string_view name, std::size_t count) {
-  std::vector<float> result(count, 0);
-  const auto pieces = th->explode(",", xml.attribute(name, ""));
-  for (std::size_t i = 0; i < std::min(count, pieces.size()); ++i)
-    result[i] = toNumber(pieces[i]).value_or(0);
+  auto result = xml.numberList(name);
+  result.resize(count, 0);
   return result;
 }
 
