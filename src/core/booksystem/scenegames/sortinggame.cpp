@@ -13,9 +13,11 @@ constexpr DragStyle kSliding{.heldScale = 1.1f,
 
 }  // namespace
 
-SortingGame::SortingGame(MakeWay makeWay, int rounds, std::vector<std::string_view> needs)
+SortingGame::SortingGame(MakeWay makeWay, int rounds, std::vector<std::string_view> needs,
+                         std::vector<std::string_view> numbers)
     : RoundGame({.start = Start::Chooser,
                  .needs = std::move(needs),
+                 .numbers = std::move(numbers),
                  .rounds = rounds,
                  .puzzles = PuzzleOrder::AsItemSays,
                  .report = RoundReport::Bare}),

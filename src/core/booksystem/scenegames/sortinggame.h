@@ -9,7 +9,8 @@ class SortingGame : public RoundGame {
   /// What the other pieces do when one is dropped on a slot.
   enum class MakeWay { Shift, Swap };
 
-  SortingGame(MakeWay makeWay, int rounds, std::vector<std::string_view> needs);
+  SortingGame(MakeWay makeWay, int rounds, std::vector<std::string_view> needs,
+              std::vector<std::string_view> numbers = {});
 
   /// Calls `addInOrder` for every piece.
   virtual void dealPieces(const XmlNode& puzzle) = 0;

@@ -6,7 +6,8 @@
 class SortNumbersByObjectSize final : public SortingGame {
  public:
   SortNumbersByObjectSize()
-      : SortingGame(MakeWay::Swap, 3, {"objects/item", "textstyle", "puzzles/puzzle/numobjects"}) {}
+      : SortingGame(MakeWay::Swap, 3, {"objects/item", "textstyle", "puzzles/puzzle/numobjects"},
+                    {"puzzles/puzzle/randomstep"}) {}
 
  private:
   void onStart() override;

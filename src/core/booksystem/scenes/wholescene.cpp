@@ -1,6 +1,7 @@
 #include "core/booksystem/scenes/wholescene.h"
 
 #include "core/booksystem/bookmanager.h"
+#include "core/booksystem/scenegames/framework/dealing.h"
 #include "core/booksystem/sceneitems/imageitem.h"
 #include "core/booksystem/soundmanager.h"
 #include "core/navigation.h"
@@ -36,7 +37,9 @@ void WholeScene::buildScene(XmlNode& xml) {
   } else {
     traceBadResource("The scene {} has no layer", id);
   }
-  buildGame(xml.child(gameElement()));
+  XmlNode* gameXML = xml.child(gameElement());
+  if (gameXML) checkNumbers(*gameXML);
+  buildGame(gameXML);
 }
 
 void WholeScene::preload(const XmlNode& xml) {

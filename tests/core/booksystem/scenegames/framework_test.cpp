@@ -174,6 +174,23 @@ TEST_F(Framework, AGameThatLacksAnElementSaysSoAndDoesNotStart) {
   EXPECT_EQ(events, "");
 }
 
+// A round is read only when it is dealt, so a damaged one that a visit never reaches would pass
+// unsaid unless the game is checked as it is built.
+TEST_F(Framework, ADamagedValueInARoundNotYetDealtIsTracedWhenTheGameIsBuilt) {
+  const char* const puzzles =
+      R"(<puzzle level="1" max="4" span="2,4" id="7" name="ann"/>)"
+      R"(<puzzle level="2" max="lots" span="2,4" id="star" name="bob"/>)"
+      R"(<puzzle level="3" max="6" span="1;3" id="moon" name="6" once="x"/>)"
+      R"(<puzzle level="nil" max="5"/>)";
+  build({.numbers = {"puzzles/puzzle/once"}}, "", puzzles);
+  EXPECT_EQ(item<Probe>("game").dealt, "");
+  EXPECT_THAT(badResources,
+              testing::UnorderedElementsAre(HasSubstr(R"(max="lots", which is not a number)"),
+                                            HasSubstr(R"(span="1;3", which is not a list of)"),
+                                            HasSubstr(R"(once="x", which is not a number)")));
+  badResources.clear();
+}
+
 TEST_F(Framework, NothingIsJudgedBeforeTheFirstRoundOrDuringAPause) {
   Probe& game = build();
   tap(*image("checkbutton"));

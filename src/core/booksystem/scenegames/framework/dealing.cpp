@@ -1,6 +1,8 @@
 #include "core/booksystem/scenegames/framework/dealing.h"
 
 #include <algorithm>
+#include <map>
+#include <utility>
 
 #include "platform/system/random.h"
 #include "util/tablehelper.h"
@@ -35,6 +37,47 @@ std::vector<Vec2> readPositions(const XmlNode& xml, std::string_view list, std::
   for (const XmlNode* position : xml.listed(list, "position"))
     positions.push_back(readPoint(*position, x, y));
   return positions;
+}
+
+void checkNumbers(const XmlNode& xml) {
+  struct Kinds {
+    int numbers = 0;
+    int texts = 0;
+    bool lists = false;
+  };
+  // Views into the tree, which stays as it is meanwhile.
+  std::map<std::pair<std::string_view, std::string_view>, Kinds> kinds;
+  std::vector<const XmlNode*> elements;
+  for (std::vector<const XmlNode*> open{&xml}; !open.empty();) {
+    const XmlNode* element = open.back();
+    open.pop_back();
+    elements.push_back(element);
+    for (const auto& child : element->children()) open.push_back(child.get());
+    for (const auto& [name, value] : element->properties()) {
+      // An id is a name, even one made of digits.
+      if (name == "id" || value == XmlNode::kNoValue) continue;
+      const bool list =
+          value.find(',') != std::string::npos &&
+          std::ranges::all_of(TableHelper::explode(",", value),
+                              [](const std::string& piece) { return toNumber(piece).has_value(); });
+      Kinds& kind = kinds[{element->name(), name}];
+      if (list || toNumber(value)) {
+        ++kind.numbers;
+        kind.lists = kind.lists || list;
+      } else {
+        ++kind.texts;
+      }
+    }
+  }
+  for (const XmlNode* element : elements) {
+    for (const auto& property : element->properties()) {
+      const auto found = kinds.find({element->name(), property.name});
+      // A text beside as many numbers is the more likely to be a number spoilt.
+      if (found == kinds.end() || found->second.numbers < found->second.texts) continue;
+      found->second.lists ? void(element->numberList(property.name))
+                          : void(element->number(property.name));
+    }
+  }
 }
 
 std::vector<int> shuffledNumbers(int least, int most, std::optional<int> except) {

@@ -27,6 +27,13 @@ Vec2 readPoint(const XmlNode& xml, std::string_view x, std::string_view y, float
 std::vector<Vec2> readPositions(const XmlNode& xml, std::string_view list, std::string_view x = "x",
                                 std::string_view y = "y");
 
+/// Reads every attribute inside `xml`, itself included, that holds a number, or a list of them, on
+/// at least as many elements of the same name there as it holds anything else, through the reader
+/// of numbers or of lists of numbers; ids are names. A game reads a round only when it deals it,
+/// and a level only when it begins, so this is what traces a damaged value in one that a visit
+/// never reaches, at once. It draws nothing and keeps nothing, so play goes on as it would have.
+void checkNumbers(const XmlNode& xml);
+
 /// The numbers from `least` to `most` but one, shuffled so that they are never in order.
 std::vector<int> shuffledNumbers(int least, int most, std::optional<int> except = {});
 

@@ -2,6 +2,7 @@
 
 #include "core/booksystem/bookmanager.h"
 #include "core/booksystem/progressmanager.h"
+#include "core/booksystem/scenegames/framework/dealing.h"
 #include "core/booksystem/scenegames/framework/playcurtain.h"
 #include "core/booksystem/sceneitems/imageitem.h"
 #include "core/booksystem/sceneitems/simpletextitem.h"
@@ -27,6 +28,14 @@ bool has(const XmlNode& node, std::string_view path) {
   });
 }
 
+/// Reads the attribute at the end of the path as a number on every element along it.
+void readNumbers(const XmlNode& node, std::string_view path) {
+  const std::size_t slash = path.find('/');
+  if (slash == std::string_view::npos) return void(node.number(path));
+  for (const XmlNode* child : node.children(path.substr(0, slash)))
+    readNumbers(*child, path.substr(slash + 1));
+}
+
 std::string tryAgainLine(int lines) {
   return fmt::format("gamerepeat{}.mp3", gRandom->upTo(lines));
 }
@@ -34,6 +43,8 @@ std::string tryAgainLine(int lines) {
 }  // namespace
 
 void Game::onBuild(const XmlNode& item) {
+  checkNumbers(item);
+  for (const std::string_view path : pOptions.numbers) readNumbers(item, path);
   pGameModule =
       pOptions.module.empty() ? item.attribute("gamemodule", "") : std::string(pOptions.module);
   auto needs = pOptions.needs;

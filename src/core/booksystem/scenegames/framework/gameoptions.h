@@ -49,6 +49,11 @@ struct GameOptions {
   /// What the item must have, or the game does not start: paths of children, the last of which may
   /// be an attribute, as in "puzzles/puzzle/max". Every element along a path must have the rest.
   std::vector<std::string_view> needs;
+  /// Attributes that are numbers, by paths as in `needs`, read on every element along the path
+  /// when the game is built. Those that several elements of one name hold are read then anyway
+  /// (`checkNumbers`): list here one that a book may give to a single element, such as a flag that
+  /// only one puzzle sets.
+  std::vector<std::string_view> numbers;
   GameCompletedParams completion;
   /// The name that "startgame" reports, when it is not the item's `gamemodule`.
   std::string_view module;
