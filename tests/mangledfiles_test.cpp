@@ -43,6 +43,9 @@ struct Damage {
   /// Whether a value that was a number is made into one that is not, which the reader must say
   /// wherever it reads the value.
   bool spoilsANumber = false;
+  /// Whether the damaged element is a round of a game, a `<puzzle>` of its `<puzzles>` or a
+  /// `<level>` of its `<levels>`, or lies inside one.
+  bool inRound = false;
 };
 
 const char* const kAbsurdTexts[] = {"",    "99999999999", "-1",   "-100000",       "NaN",
@@ -95,11 +98,25 @@ std::string enclosingId(const std::vector<XmlNode*>& nodes, std::size_t index,
   return {};
 }
 
+bool isRound(const XmlNode& outer, const XmlNode& inner) {
+  return (outer.name() == "puzzles" && inner.name() == "puzzle") ||
+         (outer.name() == "levels" && inner.name() == "level");
+}
+
+/// The elements that are rounds or lie inside one.
+void collectRounds(const XmlNode& node, bool inside, std::set<const XmlNode*>& found) {
+  if (inside) found.insert(&node);
+  for (const auto& child : node.children())
+    collectRounds(*child, inside || isRound(node, *child), found);
+}
+
 /// Every damage of a document, each applied to a fresh copy of it.
 std::vector<Damage> damagesOfXml(const std::string& text) {
   const auto original = XmlParser::ParseXmlText(text);
   XmlNode& root = *original->children().front();
   const auto nodes = nodesOf(root);
+  std::set<const XmlNode*> rounds;
+  collectRounds(root, false, rounds);
   std::set<std::string> ids;
   for (const XmlNode* node : nodes) {
     if (const auto id = node->attribute("id")) ids.insert(*id);
@@ -116,7 +133,8 @@ std::vector<Damage> damagesOfXml(const std::string& text) {
                          change(copied);
                          return XmlParser::toString(*copy->children().front());
                        },
-                       enclosingId(nodes, index, "scene"), spoilsANumber});
+                       enclosingId(nodes, index, "scene"), spoilsANumber,
+                       rounds.contains(nodes[index])});
   };
 
   for (std::size_t i = 0; i < nodes.size(); ++i) {
@@ -322,21 +340,37 @@ void PrintTo(const Kind& kind, std::ostream* out) { *out << kind.file.name; }
 /// why: a dropped attribute, which is optional and has a sound default; a negative number, which
 /// is a real one for a position or an offset and draws nothing for a size; any text in an id, a
 /// name, a language or a translation, which cannot be told from a real one; an element nested in
-/// itself, whose inner copies are not read. Not here: the books, of which a visit deals only
-/// some puzzles; the stickers, of which the celebration shows one game's alone; and the dressing
-/// room, which reads a piece of clothing only when it is worn.
+/// itself, whose inner copies are not read. Not here: the stickers, of which the celebration
+/// shows one game's alone; the dressing room, which reads a piece of clothing only when it is
+/// worn; and the books, but for their games' rounds (`inRound`).
 const std::set<std::string_view> kReadWhole = {
     "town",       "townfront",    "bookmenu",      "parentsarea", "parentalgate", "levelchooser",
     "endgame",    "genericpopup", "paint",         "memorygame",  "jigsaw",       "jigsawchooser",
     "makeuproom", "scenario",     "editortoolbar", "page",        "shape",        "song",
     "sprites",    "players",      "progress",      "jigsawlevels"};
 
+bool isBook(const Kind& kind) {
+  return kind.file.directory == Directory::Resource && kind.file.name.starts_with("books/") &&
+         kind.file.name.ends_with("/scenes.xml");
+}
+
+/// Whether the damage is one that the book's scene must trace. A game checks all its rounds as it
+/// is built, even those that a visit never deals. A book's other parts may pass silently where
+/// they are read only when they are needed, and no other element of the same name tells that the
+/// value was a number: a game's lines of a level, a bonus, a score or the game's end; the
+/// obstacles of a level that is never reached; the thing that a game makes only when the child
+/// takes one; a flag of the game's own element that is read when play starts, which a level
+/// chooser holds back.
+bool readsTheDamage(const Kind& kind, const Damage& damage) {
+  return kReadWhole.contains(kind.name) || (isBook(kind) && damage.inRound);
+}
+
 /// Numbers that nothing reads, of which nothing can be said: a player's record repeats the id
 /// that its key gives.
 const std::pair<std::string_view, std::string_view> kUnread[] = {{"players", "/id: "}};
 
 bool mustBeTraced(const Kind& kind, const Damage& damage) {
-  return damage.spoilsANumber && kReadWhole.contains(kind.name) &&
+  return damage.spoilsANumber && readsTheDamage(kind, damage) &&
          std::ranges::none_of(kUnread, [&](const auto& unread) {
            return unread.first == kind.name && damage.what.find(unread.second) != std::string::npos;
          });
@@ -429,9 +463,7 @@ class MangledFiles : public testing::TestWithParam<Kind>, public Driver {
     const auto isListed = [&](const std::string& name) {
       return std::ranges::find(listed, name) != listed.end();
     };
-    if (kind.file.directory != Directory::Resource || !kind.file.name.starts_with("books/")) {
-      return kind.screen;
-    }
+    if (!isBook(kind)) return kind.screen;
     const std::string book = kind.file.name.substr(6, kind.file.name.find('/', 6) - 6);
     if (!damage.scene.empty() && isListed(book + "/" + damage.scene)) {
       return book + "/" + damage.scene;
