@@ -420,8 +420,11 @@ TEST_F(TapMovingObjectsTest, AbsurdNumbersInTheItemNeitherBreakNorStopTheGame) {
     }
     EXPECT_LE(reported(game_events::kCompleted), 1);
   }
-  for (const char* traced : {R"(value="1e30", which is not a number)", R"(groupmaxitems="1e9")",
-                             R"(maxcreationdelay="-7")", R"(numitemstocomplete="0")"})
+  for (const char* traced :
+       {R"(value="1e30", which is not a number)", R"(groupmaxitems="1e9")",
+        R"(maxcreationdelay="-7")", R"(numitemstocomplete="0")",
+        R"(gravity="x,y", which is not a list of numbers)", R"(speed="", which is not a list)",
+        R"(creationbox="1e30,0,-1e30", which is not a list)"})
     expectBadResource(traced);
 }
 
