@@ -12,6 +12,7 @@
 #include "core/designarea.h"
 #include "editor/eventswindow.h"
 #include "editor/itemswindow.h"
+#include "editor/lib/colorpicker.h"
 #include "editor/lib/editortext.h"
 #include "editor/sequencerwindow.h"
 #include "editor/textwindow.h"
@@ -261,6 +262,9 @@ void EditorScene::keepOnScreen(Group& group) {
 void EditorScene::enter() {
   if (pSceneXML) attachEditingListeners();
 }
+
+// The colour picker lies above every scene, so it would stay when the page goes.
+void EditorScene::exit() { colorpicker::dismiss(); }
 
 void EditorScene::afterExit() {
   gCodeAnimationsManager->destroy();

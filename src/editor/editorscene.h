@@ -37,6 +37,7 @@ class EditorScene final : public Scene {
 
   void create(const SceneParams& params) override;
   void enter() override;
+  void exit() override;
   void afterExit() override;
   void overlayBegan(const std::string& name) override;
   void overlayEnded(const std::string& name) override;

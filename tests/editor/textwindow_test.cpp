@@ -1,5 +1,6 @@
 #include "editor/textwindow.h"
 
+#include "core/booksystem/bookmanager.h"
 #include "core/booksystem/config.h"
 #include "core/booksystem/sceneitems/foldabletext.h"
 #include "core/booksystem/sceneitems/textfielditem.h"
@@ -186,6 +187,19 @@ TEST_F(TextWindowTest, WhatIsOpenedAndLeftAsItWasWritesNothing) {
     ASSERT_TRUE(colorpicker::isOpen());
     tap({10, 10});
   }
+  EXPECT_EQ(XmlParser::toString(element), before);
+}
+
+TEST_F(TextWindowTest, APickerLeftOpenGoesWithThePageAndGivesNoColour) {
+  openOn(greeting(), "Hello");
+  const XmlNode& element = *pageItem("greeting").pItemXML;
+  const std::string before = XmlParser::toString(element);
+  tap(swatch(false));
+  ASSERT_TRUE(colorpicker::isOpen());
+  // Play is out of the picker's reach, so the page is left as a page action would leave it.
+  gBookManager->gotoScene("one", true);
+  settle();
+  EXPECT_FALSE(colorpicker::isOpen());
   EXPECT_EQ(XmlParser::toString(element), before);
 }
 

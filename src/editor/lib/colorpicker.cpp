@@ -109,6 +109,11 @@ Color colourAt(Color hueColor, float fromLeft, float fromTop, float alpha) {
 
 bool isOpen() { return static_cast<bool>(gPanel.root); }
 
+void dismiss() {
+  gPanel.closing = {};
+  close();
+}
+
 void show(Closing closing, Color start) {
   if (isOpen()) close();
   const Rect screen = gStage->contentArea();

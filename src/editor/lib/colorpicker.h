@@ -15,6 +15,9 @@ using Closing = std::function<void(Color)>;
 
 void show(Closing closing, Color start = {1, 0, 0, 1});
 bool isOpen();
+/// Takes the picker away, if it is open, without giving a colour to anyone: what opened it is
+/// going.
+void dismiss();
 
 /// Where the controls stand for a colour.
 struct Controls {
