@@ -123,31 +123,37 @@ std::optional<Color> XmlNode::color(std::string_view name) const {
 }
 
 std::vector<Color> XmlNode::colorList(std::string_view name) const {
-  const auto text = attribute(name);
-  if (!text || *text == kNoValue) return {};
   std::vector<Color> colors;
-  bool unreadable = false;
-  for (const std::string& piece : TableHelper::explode(",", *text)) {
-    const auto color = toColor(piece);
-    if (color) colors.push_back(*color);
-    unreadable = unreadable || !color;
-  }
-  if (unreadable) traceUnreadable(name, "a list of colours");
+  // A piece that is no colour is left out.
+  if (!readPieces(name, [&](const std::string& piece) {
+        const auto color = toColor(piece);
+        if (color) colors.push_back(*color);
+        return color.has_value();
+      }))
+    traceUnreadable(name, "a list of colours");
   return colors;
 }
 
 std::vector<float> XmlNode::numberList(std::string_view name, float fallback) const {
-  const auto text = attribute(name);
-  if (!text || *text == kNoValue) return {};
   std::vector<float> numbers;
-  bool unreadable = false;
-  for (const std::string& piece : TableHelper::explode(",", *text)) {
-    const auto number = toNumber(piece);
-    numbers.push_back(number.value_or(fallback));
-    unreadable = unreadable || !number;
-  }
-  if (unreadable) traceUnreadable(name, "a list of numbers");
+  // A piece that is no number keeps its place, so that those after it keep theirs.
+  if (!readPieces(name, [&](const std::string& piece) {
+        const auto number = toNumber(piece);
+        numbers.push_back(number.value_or(fallback));
+        return number.has_value();
+      }))
+    traceUnreadable(name, "a list of numbers");
   return numbers;
+}
+
+bool XmlNode::readPieces(std::string_view name,
+                         const std::function<bool(const std::string&)>& read) const {
+  const auto text = attribute(name);
+  if (!text || *text == kNoValue) return true;
+  bool readable = true;
+  for (const std::string& piece : TableHelper::explode(",", *text))
+    readable = read(piece) && readable;
+  return readable;
 }
 
 Vec2 XmlNode::position() const { return {number("left", 0), number("top", 0)}; }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -98,6 +99,9 @@ class XmlNode : public std::enable_shared_from_this<XmlNode> {
   void traceOutOfRange(std::string_view name, float least, float most) const;
 
  private:
+  /// Hands each comma-separated piece of an attribute to `read`, which tells whether it could
+  /// read it. Gives whether all could be; an absent attribute has no pieces.
+  bool readPieces(std::string_view name, const std::function<bool(const std::string&)>& read) const;
   /// How many attributes of an element are remembered as traced; those beyond are traced on
   /// every reading.
   static constexpr std::ptrdiff_t kTracedAttributes = 64;
