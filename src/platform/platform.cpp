@@ -131,7 +131,21 @@ void Platform::step() {
   gPhysics->step();
   gClock->frames().emit();
   gStage->freeRemoved();
+  if (!gScenes->inTransition() && gScenes->scene() != pShown) {
+    pShown = gScenes->scene();
+    afterChange();
+  }
   if (++pSteps % kStepsPerSecond == 0) returnUnusedMemory();
+}
+
+// Once a scene has gone, the textures that it held and the heap that it freed go back to the
+// system, before the next scene's pictures, decoded meanwhile, are uploaded on top of them. After a
+// change without a transition, the frame last presented still shows the old scene and holds its
+// pictures.
+void Platform::afterChange() {
+  gScreen->invalidate();
+  gScreen->freeUnused();
+  pGiver->ask();
 }
 
 // What is kept for reuse lies in the gaps between what is still in use, and later pictures and

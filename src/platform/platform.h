@@ -11,6 +11,7 @@
 class AudioOutput;
 class Clipboard;
 class Desktop;
+class Scene;
 class Window;
 
 /// All that the platform is told about the world outside. What it points to must outlive it.
@@ -52,12 +53,14 @@ class Platform {
   struct Services;
   class Giver;
 
+  void afterChange();
   void returnUnusedMemory();
 
   std::unique_ptr<Services> pServices;
   std::unique_ptr<Giver> pGiver;
   bool pSuspended = false;
   int pSteps = 0;
+  const Scene* pShown = nullptr;
   /// What the program held after memory was last given back, or less when it has shrunk since.
   std::size_t pResident = 0;
 };

@@ -2,7 +2,11 @@
 
 #include <fmt/format.h>
 
+#include "platform/display/image.h"
+#include "platform/display/picture.h"
+#include "platform/display/pictures.h"
 #include "platform/display/shape.h"
+#include "platform/render/screen.h"
 #include "platform/system/random.h"
 #include "support/test.h"
 
@@ -313,6 +317,71 @@ TEST_F(Scenes, AnyTangleOfRequestsComesToRest) {
     ASSERT_EQ(census(), atRest);
     log.clear();
   }
+}
+
+/// Shows one picture over the screen. What shows it is counted, so that a test can tell when its
+/// texture had to be made again.
+class Showing final : public Scene {
+ public:
+  explicit Showing(std::shared_ptr<Picture> picture) : pPicture(std::move(picture)) {}
+
+ private:
+  void create(const SceneParams& /*params*/) override {
+    pDisplayGroup.add<Image>(pPicture, gStage->contentArea().size());
+  }
+  std::shared_ptr<Picture> pPicture;
+};
+
+// A scene left for good lets go of its textures as the veil hides it, though its pictures are
+// still held, so that the next one's do not come on top; a scene that is only visited keeps them.
+TEST_F(PlatformTest, TheSceneLeftLetsGoOfItsTexturesBehindTheVeilUnlessItIsKept) {
+  int made = 0;
+  const auto picture = std::make_shared<Picture>(Vec2{8, 8}, [&made] {
+    ++made;
+    return Bitmap::filled(8, 8, kRed);
+  });
+  gScenes->define("shows", [&] { return std::make_unique<Showing>(picture); });
+  gScenes->define("other", [] { return std::make_unique<Scene>(); });
+  const auto fadeTo = [&](const std::string& name, bool visit) {
+    visit ? gScenes->visitScene(name, fade(200)) : gScenes->gotoScene(name, fade(200));
+    while (gScenes->inTransition()) {
+      step();
+      gScreen->present();
+    }
+  };
+
+  gScenes->gotoScene("shows");
+  gScreen->present();
+  EXPECT_EQ(made, 1);
+  fadeTo("other", true);
+  fadeTo("shows", false);
+  EXPECT_EQ(made, 1);
+  fadeTo("other", false);
+  fadeTo("shows", false);
+  EXPECT_EQ(made, 2);
+  EXPECT_THAT(pixel({50, 50}), isNear(kRed));
+}
+
+// A scene left without a transition lets go of its pictures at the next step, though the last
+// frame showed them, so that their textures can go before the next scene's are made.
+TEST_F(PlatformTest, TheSceneLeftAtOnceLetsGoOfItsPicturesAtTheNextStep) {
+  // Large enough not to be kept among the recent pictures.
+  addPicture("before.png", Bitmap::filled(1024, 1024, kBlue));
+  addPicture("after.png", Bitmap::filled(1024, 1024, kRed));
+  for (const char* name : {"before", "after"}) {
+    gScenes->define(name, [name] {
+      return std::make_unique<Showing>(gPictures->load(fmt::format("{}.png", name)));
+    });
+  }
+  gScenes->gotoScene("before");
+  step();
+  gScreen->present();
+  const std::weak_ptr<Picture> before = gPictures->load("before.png");
+
+  gScenes->gotoScene("after");
+  step();
+  EXPECT_TRUE(before.expired());
+  EXPECT_THAT(pixel({50, 50}), isNear(kRed));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <set>
 #include <stdexcept>
 #include <tuple>
 #include <utility>
@@ -367,6 +368,20 @@ Renderer::Texture Renderer::upload(Picture& picture) const {
   if (tooLarge || pixels.empty())
     return {makeTexture(1, 1, Bitmap::filled(1, 1, kTransparent).bytes.data())};
   return {makeTexture(pixels.width, pixels.height, pixels.bytes.data()), pixels.opaque()};
+}
+
+void Renderer::freeTexturesNotIn(const DrawList& list) {
+  std::set<const Picture*> drawn;
+  for (const Batch& batch : list.batches) {
+    drawn.insert(batch.material.picture.get());
+    for (const auto& mask : batch.material.masks) drawn.insert(mask.picture.get());
+  }
+  std::erase_if(pTextures, [&](const auto& entry) {
+    const auto picture = entry.first.lock();
+    if (picture && drawn.contains(picture.get())) return false;
+    glDeleteTextures(1, &entry.second.name);
+    return true;
+  });
 }
 
 void Renderer::freeUnusedTextures() {

@@ -33,6 +33,8 @@ class Renderer {
   int longestSide() const { return pLongestSide; }
   /// Deletes the textures of pictures that nothing holds any more.
   void freeUnusedTextures();
+  /// Deletes the textures of pictures that the list does not draw, also of those still held.
+  void freeTexturesNotIn(const DrawList& list);
 
  private:
   struct Program;

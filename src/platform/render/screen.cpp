@@ -1,5 +1,7 @@
 #include "platform/render/screen.h"
 
+#include <utility>
+
 #include "platform/desktop/window.h"
 #include "platform/display/pictures.h"
 #include "platform/display/stage.h"
@@ -35,6 +37,7 @@ DrawList Screen::stageList() const {
 
 bool Screen::present() {
   DrawList list = stageList();
+  if (std::exchange(pFreeUndrawn, false) && pRenderer) pRenderer->freeTexturesNotIn(list);
   if (list == pPresented) return false;
   const auto changed = changedAreas(pPresented, list);
   pPresented = std::move(list);

@@ -23,12 +23,16 @@ class Screen {
 
   /// Draws the stage to the window, unless that would change nothing. True when it drew.
   bool present();
-  /// Makes the next `present` draw, because the window has lost what it showed.
+  /// Makes the next `present` draw whole, because the window has lost what it showed or because
+  /// the pictures of what it showed are to go.
   void invalidate() { pPresented = {}; }
 
   /// Lets go of what is kept for pictures that nothing shows any more, as a screen that was left
   /// no longer holds them.
   void freeUnused();
+  /// Makes the next `present` let go first of what is kept for pictures that it will not draw, as
+  /// when a scene that is being left goes out of sight for good.
+  void freeUndrawnNext() { pFreeUndrawn = true; }
 
   /// The whole window as it would look now, black bars included.
   Bitmap screenshot();
@@ -53,6 +57,7 @@ class Screen {
   std::unique_ptr<Window> pHiddenWindow;
   std::unique_ptr<Renderer> pRenderer;
   DrawList pPresented;
+  bool pFreeUndrawn = false;
 };
 
 extern Screen* gScreen;

@@ -5,6 +5,7 @@
 #include "platform/display/shape.h"
 #include "platform/display/stage.h"
 #include "platform/input/input.h"
+#include "platform/render/screen.h"
 #include "platform/system/trace.h"
 
 SceneManager* gScenes = nullptr;
@@ -97,7 +98,11 @@ void SceneManager::showChange(Effect effect, float share) {
   if (effect == Effect::Fade) {
     pVeil->alpha = 1 - std::abs(2 * share - 1);
     pCurrent.frame->visible = share >= 0.5f;
-    if (pLeaving.frame) pLeaving.frame->visible = share < 0.5f;
+    if (!pLeaving.frame) return;
+    // Behind the veil for good, the old scene makes room for the textures of the new.
+    if (share >= 0.5f && pLeaving.frame->visible && pLeaving.scene != pKept.scene)
+      gScreen->freeUndrawnNext();
+    pLeaving.frame->visible = share < 0.5f;
     return;
   }
   const float way = effect == Effect::SlideLeft ? -gStage->width() : gStage->width();
