@@ -170,7 +170,7 @@ void measureTours(std::size_t nameWidth) {
     peaks.push_back(peakMegabytes());
   }
   fmt::print(
-      "{:{}} {:>6} {:5.0f} | {} screens: {:.0f} MB at the peak of the first tour, {:.0f} "
+      "{:{}} {:>6} {:5.0f} | {} screens: {:.0f} MiB at the peak of the first tour, {:.0f} "
       "after {}, {:+.1f}%\n",
       "tours", nameWidth, "-", residentMegabytes(), screens.size(), peaks.front(), peaks.back(),
       kTours, 100 * (peaks.back() / peaks.front() - 1));
@@ -444,7 +444,7 @@ void printHeading(std::size_t nameWidth) {
   const std::string alone = columns + fmt::format(" {:>6}", "core");
   fmt::print("{:{}} | {:{}} | {}\n", "Times in ms: the median and the 99th percentile",
              nameWidth + 13, "left alone, then still", alone.size(), "while a finger drags");
-  fmt::print("{:{}} {:>6} {:>5} | {} | {}\n", "screen", nameWidth, "build", "MB", alone, columns);
+  fmt::print("{:{}} {:>6} {:>5} | {} | {}\n", "screen", nameWidth, "build", "MiB", alone, columns);
 }
 
 bool measurePlay(const std::string& pattern, int minutes) {
@@ -452,7 +452,7 @@ bool measurePlay(const std::string& pattern, int minutes) {
   std::size_t width = 36;
   for (const std::string& screen : screens) width = std::max(width, screen.size());
   fmt::print("{:{}} {:>5} | {:>6} {:>6} {:>6} | {:>6} {:>6} | {:>5} {:>5} {:>5}\n",
-             "Played at random", width, "min", "step", "99.9%", "max", "draw", "99%", "MB 1",
+             "Played at random", width, "min", "step", "99.9%", "max", "draw", "99%", "MiB 1",
              "half", "end");
   std::vector<Task> tasks;
   for (const std::string& screen : screens) {
