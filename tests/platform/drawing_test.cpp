@@ -426,6 +426,9 @@ TEST_F(Drawing, PicturesDecodedAheadThatNoFrameShowsTakeOnlySoMuchMemory) {
   addPicture("kept.png", Bitmap::filled(1024, 1024, kWhite));
   ahead.keep("kept.png");
   const auto kept = ahead.load("kept.png");
+  addPicture("expected.png", Bitmap::filled(1024, 1024, kWhite));
+  const auto expected = ahead.load("expected.png");
+  ahead.expect(expected);
 
   const auto waiting = [&] {
     std::size_t bytes = 0;
@@ -439,6 +442,7 @@ TEST_F(Drawing, PicturesDecodedAheadThatNoFrameShowsTakeOnlySoMuchMemory) {
   }
   EXPECT_EQ(waiting(), 2 * kBackdrop);
   EXPECT_EQ(kept->waitingBytes(), kBackdrop);
+  EXPECT_EQ(expected->waitingBytes(), kBackdrop);
   // Each freed picture is decoded again when it is shown after all.
   for (const auto& picture : hidden) EXPECT_THAT(picture->pixels().at(9, 9), isNear(kBlue));
   EXPECT_THAT(shown->pixels().at(9, 9), isNear(kRed));

@@ -26,8 +26,9 @@ const Bitmap& Picture::pixels() {
   return *pPixels;
 }
 
+// Pixels that were made and let go, as once they are on the screen, are made again only if asked.
 void Picture::prepare() {
-  if (pPixels || pPreparation) return;
+  if (pPixels || pPreparation || pAskedFor) return;
   pPreparation = std::make_shared<Preparation>(std::async(std::launch::async, pSource));
 }
 

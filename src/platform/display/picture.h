@@ -25,7 +25,8 @@ class Picture {
   /// Empty when the file turns out to be broken.
   const Bitmap& pixels();
 
-  /// Starts making the pixels on another thread; the source must allow that.
+  /// Starts making the pixels on another thread, unless they were made once already; the source
+  /// must allow that.
   void prepare();
   /// Frees the pixels if they can be made again.
   void releasePixels();

@@ -83,9 +83,15 @@ void Pictures::remember(const std::shared_ptr<Picture>& picture) {
 
 void Pictures::keep(const Path& path) {
   auto picture = load(path);
-  // A kept picture is decoded ahead for a later screen, so it waits outside the budget.
-  std::erase_if(pAhead, [&](const auto& ahead) { return ahead.lock() == picture; });
+  // A kept picture is decoded ahead for a later screen.
+  expect(picture);
   pKept.push_back(std::move(picture));
+}
+
+void Pictures::expect(const std::shared_ptr<Picture>& picture) {
+  // Another holder may have had it decoded ahead and its pixels freed by the budget.
+  if (pDecodeAhead) picture->prepare();
+  std::erase_if(pAhead, [&](const auto& ahead) { return ahead.lock() == picture; });
 }
 
 void Pictures::settle() {

@@ -22,6 +22,9 @@ class Pictures {
   std::shared_ptr<Picture> load(const Path& path);
   /// Loads a picture of the resource directory and keeps it even while nothing shows it.
   void keep(const Path& path);
+  /// A picture decoded ahead that is to be shown soon, though no frame has drawn it yet, such as
+  /// the next sequence of an animation, waits outside the budget of `settle`.
+  void expect(const std::shared_ptr<Picture>& picture);
   /// Called after a frame is drawn. Pictures decoded ahead that no frame has drawn yet, such as
   /// those of a hidden panel, may take only so much memory: beyond that the oldest are freed, to be
   /// decoded again if they are shown after all.

@@ -2,6 +2,7 @@
 
 #include "core/booksystem/sceneitems/effects.h"
 #include "core/booksystem/triggeraction.h"
+#include "platform/display/pictures.h"
 #include "platform/system/random.h"
 #include "platform/system/trace.h"
 
@@ -13,7 +14,12 @@ constexpr float kDefaultFramesSecond = 15;
 
 void AnimationItem::onBuild(const XmlNode& xml) {
   const auto sequences = readSequences(xml);
-  for (const SpriteSequence& sequence : sequences) pSequencesName.push_back(sequence.name);
+  for (const SpriteSequence& sequence : sequences) {
+    pSequencesName.push_back(sequence.name);
+    // A sequence is there to be played, and a sheet decoded only when it starts would hold that
+    // frame up: Pompom's cheer at a right answer came a frame of 40 ms late.
+    if (sequence.sheet) gPictures->expect(sequence.sheet->picture);
+  }
 
   pMainSprite = pDisplayGroup.add<Sprite>(sequences);
   pMainSprite->blend = blendNamed(xml.attribute("blend", ""));
