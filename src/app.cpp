@@ -14,6 +14,7 @@
 #include "core/storelinks.h"
 #include "games.h"
 #include "platform/desktop/desktop.h"
+#include "platform/display/imagesheet.h"
 #include "platform/display/pictures.h"
 #include "platform/display/stage.h"
 #include "platform/system/device.h"
@@ -83,7 +84,8 @@ void prepareScreen() {
   drawSideBars();
   // Pompom stands idle on nearly every screen, and decoding her takes longer than all the rest of
   // one. Her other sheets, a town's worth of memory together, are each shown on a few screens.
-  gPictures->keep("resource/pompom/idle.png");
+  gPictures->keep(
+      ImageSheet::load("resource/pompom/idle.png", "resource/pompom/idle.json")->picture);
   // The celebration follows every win, and reading its pictures would hold up the step that opens
   // it.
   for (const char* picture : {"level1", "level2", "level3"}) {

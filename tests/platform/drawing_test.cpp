@@ -310,6 +310,94 @@ TEST_F(Drawing, HalvingAveragesEachFourPixelsAndAnOddEdgeStandsForItself) {
   EXPECT_TRUE(Bitmap{}.halved().empty());
 }
 
+TEST_F(Drawing, ReducingMixesTheAreaThatEachPixelStandsFor) {
+  // A plain colour stays exactly as it was at any ratio.
+  const Bitmap plain = Bitmap::filled(7, 5, Color{0.2f, 0.6f, 1, 0.6f}).reduced(3, 2);
+  ASSERT_EQ(plain.width, 3);
+  ASSERT_EQ(plain.height, 2);
+  for (int i = 0; i < 6; ++i) {
+    const auto* pixel = &plain.bytes[4 * i];
+    EXPECT_EQ(std::vector<int>(pixel, pixel + 4), (std::vector<int>{31, 92, 153, 153}));
+  }
+  // Three pixels in two: each takes one and a half of them.
+  Bitmap row = Bitmap::filled(3, 1, kTransparent);
+  row.set(0, 0, kWhite);
+  row.set(2, 0, kBlue);
+  const Bitmap two = row.reduced(2, 1);
+  EXPECT_THAT(two.at(0, 0), isNear(kWhite.withAlpha(2.f / 3)));
+  EXPECT_THAT(two.at(1, 0), isNear(kBlue.withAlpha(2.f / 3)));
+  // Never larger, and nothing stays nothing.
+  const Bitmap same = row.reduced(6, 4);
+  EXPECT_EQ(std::pair(same.width, same.height), std::pair(3, 1));
+  EXPECT_EQ(same.bytes, row.bytes);
+  EXPECT_TRUE(Bitmap{}.reduced(2, 2).empty());
+}
+
+/// White, with a red line one pixel wide down its middle.
+Bitmap redLine(int size) {
+  Bitmap pixels = Bitmap::filled(size, size, kWhite);
+  for (int y = 0; y < size; ++y) pixels.set(size / 2, y, kRed);
+  return pixels;
+}
+
+TEST_F(Drawing, APictureIsMadeNoFinerThanItIsDrawnUntilItIsDrawnLarger) {
+  const float unitsPerPixel = 1 / gStage->pixelsPerUnit();
+  addPicture("line.png", redLine(200));
+  auto& group = gStage->add<Group>();
+  const Vec2 middle = Vec2{100, 100} * unitsPerPixel;
+  auto& line = group.add<Image>("line.png", Vec2{100, 100} * unitsPerPixel, middle);
+  const auto picture = line.picture();
+  EXPECT_FLOAT_EQ(picture->fineness(), 0.5f);
+  EXPECT_EQ(picture->pixels().width, 100);
+  // Drawn a little larger, as a button that swells, it stays as it was made.
+  group.setScale(1.1f, 1.1f);
+  (void)pixel(middle * 1.1f);
+  EXPECT_EQ(picture->generation(), 0);
+  // Drawn twice as large, it is made again finer, and the frame shows the finer pixels.
+  group.setScale(2, 2);
+  (void)pixel(middle * 2);
+  EXPECT_EQ(picture->generation(), 1);
+  EXPECT_FLOAT_EQ(picture->fineness(), 1);
+  EXPECT_THAT(pixel(Vec2{200, 200} * unitsPerPixel), isNear(kRed, 0.05f));
+  EXPECT_THAT(pixel(Vec2{198, 200} * unitsPerPixel), isNear(kWhite, 0.05f));
+
+  // Another that shows it larger before it is made makes it as fine as that one needs.
+  addPicture("both.png", redLine(200));
+  const auto small = gPictures->load("both.png", Vec2{50, 50} * unitsPerPixel);
+  const auto large = gPictures->load("both.png", Vec2{160, 160} * unitsPerPixel);
+  EXPECT_FLOAT_EQ(large->fineness(), 0.8f);
+  // Drawn far smaller, it is drawn from the reduced copies, which are made from finer pixels.
+  addPicture("far.png", redLine(200));
+  EXPECT_FLOAT_EQ(gPictures->load("far.png", Vec2{20, 20} * unitsPerPixel)->fineness(), 0.27f);
+  // Nearly as fine as the file, it is left as fine.
+  addPicture("near.png", redLine(200));
+  EXPECT_FLOAT_EQ(gPictures->load("near.png", Vec2{190, 190} * unitsPerPixel)->fineness(), 1);
+}
+
+TEST_F(Drawing, APictureMadeAheadIsMadeFinerAheadWhileTheCoarseOneIsShown) {
+  const float unitsPerPixel = 1 / gStage->pixelsPerUnit();
+  Pictures ahead(true);
+  addPicture("line.png", redLine(200));
+  const Vec2 middle = Vec2{200, 200} * unitsPerPixel;
+  const auto picture = ahead.load("line.png", Vec2{100, 100} * unitsPerPixel);
+  auto& line = gStage->add<Image>(picture, Vec2{100, 100} * unitsPerPixel, middle);
+  EXPECT_TRUE(gScreen->present());
+  line.setScale(2, 2);
+  EXPECT_TRUE(gScreen->present());
+  EXPECT_EQ(picture->generation(), 0);
+  // Nothing else changes, yet the frame is drawn again once the finer pixels are done.
+  bool redrawn = false;
+  for (int frame = 0; frame < 500 && picture->generation() == 0; ++frame) {
+    std::this_thread::sleep_for(std::chrono::milliseconds{10});
+    redrawn = gScreen->present();
+  }
+  EXPECT_EQ(picture->generation(), 1);
+  EXPECT_TRUE(redrawn);
+  EXPECT_FALSE(gScreen->present());
+  EXPECT_THAT(pixel(middle), isNear(kRed, 0.05f));
+  EXPECT_THAT(pixel(middle - Vec2{2, 0} * unitsPerPixel), isNear(kWhite, 0.05f));
+}
+
 TEST_F(Drawing, APictureShownNowAndThenIsReadOnceWhileTheRecentOnesFitTheirBudget) {
   addPicture("fruit.png", kRed);
   const auto forget = [](const char* name) { std::filesystem::remove(*gFiles->locate(name)); };

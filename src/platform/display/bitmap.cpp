@@ -8,11 +8,15 @@
 // After <cstdio>, which it needs.
 #include <jpeglib.h>
 #include <sys/mman.h>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -231,6 +235,125 @@ Bitmap Bitmap::halved() const {
     }
   }
   return half;
+}
+
+namespace {
+
+/// For each pixel of a reduced row or column, the pixels it stands for: the first of them, how
+/// many, and what each gives to it, in 1/256, summing to 256 so that a plain colour stays as it
+/// was.
+struct Taps {
+  std::vector<int> first;
+  std::vector<int> count;
+  std::vector<int> offset;
+  std::vector<std::uint16_t> weights;
+  /// The most pixels that one stands for.
+  int most = 0;
+  /// The same `most` weights for each, the last of them nothing where it stands for fewer, and
+  /// the first moved back where that would reach past the end.
+  void evenOut(int from);
+};
+
+void Taps::evenOut(int from) {
+  most = *std::ranges::max_element(count);
+  std::vector<std::uint16_t> even;
+  for (std::size_t i = 0; i < first.size(); ++i) {
+    const int back = std::max(0, first[i] + most - from);
+    first[i] -= back;
+    even.insert(even.end(), static_cast<std::size_t>(back), 0);
+    const auto own = weights.begin() + offset[i];
+    even.insert(even.end(), own, own + count[i]);
+    even.insert(even.end(), static_cast<std::size_t>(most - count[i] - back), 0);
+  }
+  weights = std::move(even);
+}
+
+/// One pixel from `count` of a mixed row, each four channels in 1/256, by their weights.
+void mixPixel(const std::uint16_t* pixel, const std::uint16_t* weights, int count,
+              std::uint8_t* out) {
+#ifdef __SSE2__
+  // Each channel times its weight, in two halves of 16 bits put together again.
+  __m128i sum = _mm_set1_epi32(1 << 15);
+  for (int k = 0; k < count; ++k, pixel += 4) {
+    const __m128i channels = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(pixel));
+    const __m128i weight = _mm_set1_epi16(static_cast<std::int16_t>(weights[k]));
+    const __m128i low = _mm_mullo_epi16(channels, weight);
+    const __m128i high = _mm_mulhi_epu16(channels, weight);
+    sum = _mm_add_epi32(sum, _mm_unpacklo_epi16(low, high));
+  }
+  const __m128i bytes = _mm_srli_epi32(sum, 16);
+  const __m128i packed = _mm_packus_epi16(_mm_packs_epi32(bytes, bytes), bytes);
+  const int four = _mm_cvtsi128_si32(packed);
+  std::memcpy(out, &four, 4);
+#else
+  std::uint32_t sum[4] = {1u << 15, 1u << 15, 1u << 15, 1u << 15};
+  for (int k = 0; k < count; ++k, pixel += 4) {
+    for (int c = 0; c < 4; ++c) sum[c] += std::uint32_t{weights[k]} * pixel[c];
+  }
+  for (int c = 0; c < 4; ++c) out[c] = static_cast<std::uint8_t>(sum[c] >> 16);
+#endif
+}
+
+Taps tapsOver(int from, int to) {
+  Taps taps;
+  const double step = static_cast<double>(from) / to;
+  for (int i = 0; i < to; ++i) {
+    const double start = i * step;
+    const double end = std::min((i + 1) * step, static_cast<double>(from));
+    const auto first = static_cast<int>(start);
+    taps.first.push_back(first);
+    taps.offset.push_back(static_cast<int>(taps.weights.size()));
+    const std::size_t own = taps.weights.size();
+    int given = 0;
+    for (int pixel = first; pixel < end; ++pixel) {
+      const double covered = std::min<double>(pixel + 1, end) - std::max<double>(pixel, start);
+      const auto weight = static_cast<int>(std::lround(covered / step * 256));
+      taps.weights.push_back(static_cast<std::uint16_t>(weight));
+      given += weight;
+    }
+    taps.count.push_back(static_cast<int>(taps.weights.size() - own));
+    // What rounding left over goes to the largest share.
+    const auto largest = std::max_element(taps.weights.begin() + static_cast<std::ptrdiff_t>(own),
+                                          taps.weights.end());
+    *largest = static_cast<std::uint16_t>(*largest + 256 - given);
+  }
+  return taps;
+}
+
+}  // namespace
+
+// Each row of the result first mixes the rows it stands for, at full length, then reduces that
+// along its length: both passes run over plain rows of numbers.
+Bitmap Bitmap::reduced(int newWidth, int newHeight) const {
+  newWidth = std::clamp(newWidth, 1, std::max(width, 1));
+  newHeight = std::clamp(newHeight, 1, std::max(height, 1));
+  if (empty() || (newWidth == width && newHeight == height)) return cropped(0, 0, width, height);
+  Taps across = tapsOver(width, newWidth);
+  across.evenOut(width);
+  const Taps down = tapsOver(height, newHeight);
+  Bitmap result = blank(newWidth, newHeight);
+  const std::size_t sourceRow = std::size_t{4} * width;
+  std::vector<std::uint16_t> mixed(sourceRow);
+  for (int y = 0; y < newHeight; ++y) {
+    const std::uint16_t* weights = &down.weights[static_cast<std::size_t>(down.offset[y])];
+    const std::uint8_t* row = bytes.data() + sourceRow * static_cast<std::size_t>(down.first[y]);
+    for (std::size_t i = 0; i < sourceRow; ++i) {
+      mixed[i] = static_cast<std::uint16_t>(weights[0] * row[i]);
+    }
+    for (int r = 1; r < down.count[y]; ++r) {
+      row += sourceRow;
+      const std::uint16_t weight = weights[r];
+      for (std::size_t i = 0; i < sourceRow; ++i) {
+        mixed[i] = static_cast<std::uint16_t>(mixed[i] + weight * row[i]);
+      }
+    }
+    std::uint8_t* out = result.bytes.data() + std::size_t{4} * newWidth * y;
+    const std::uint16_t* taps = across.weights.data();
+    for (int x = 0; x < newWidth; ++x, out += 4, taps += across.most) {
+      mixPixel(&mixed[std::size_t{4} * across.first[x]], taps, across.most, out);
+    }
+  }
+  return result;
 }
 
 Color Bitmap::at(int x, int y) const {

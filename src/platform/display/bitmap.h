@@ -56,6 +56,9 @@ struct Bitmap {
 
   /// Half as wide and half as high, rounded up, each pixel the mean of the four it stands for.
   Bitmap halved() const;
+  /// At most as large each way, each pixel the mean of the area of pixels it stands for. Never
+  /// larger than the pixels themselves.
+  Bitmap reduced(int newWidth, int newHeight) const;
 
   /// The nearest pixel, its colour not multiplied by its opacity.
   Color at(int x, int y) const;

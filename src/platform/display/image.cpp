@@ -4,14 +4,14 @@
 #include "platform/render/painter.h"
 
 Image::Image(const Path& file, Vec2 size, Vec2 position)
-    : Image(gPictures->load(file), size, position) {}
+    : Image(gPictures->load(file, size), size, position) {}
 
 Image::Image(std::shared_ptr<Picture> picture, Vec2 size, Vec2 position)
     : width(size.x), height(size.y), pPicture(std::move(picture)) {
   setPosition(position);
 }
 
-Image::Image(const Path& file) : Image(file, {}) {
+Image::Image(const Path& file) : Image(gPictures->loadAtDensity(file, 1), {}) {
   if (!pPicture) return;
   width = pPicture->size().x;
   height = pPicture->size().y;

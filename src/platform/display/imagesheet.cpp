@@ -26,10 +26,10 @@ std::shared_ptr<const ImageSheet> ImageSheet::load(const Path& image, const Path
 }
 
 std::shared_ptr<const ImageSheet> ImageSheet::read(const Path& image, const Path& frameData) {
-  auto sheet = std::make_shared<ImageSheet>(gPictures->load(image));
-  if (!sheet->picture) return sheet;
   const Json data = loadTable(frameData).value_or(Json());
   const float scale = std::max(numberOf(data, "scale", frameData.name).value_or(1), 0.01f);
+  auto sheet = std::make_shared<ImageSheet>(gPictures->loadAtDensity(image, scale));
+  if (!sheet->picture) return sheet;
   const Vec2 pixels = sheet->picture->size();
   const Transform toShares = Transform::placement({}, 0, {1 / pixels.x, 1 / pixels.y});
   for (const Json& frame : memberOf(data, "frames")) {

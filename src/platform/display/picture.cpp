@@ -1,35 +1,114 @@
 #include "platform/display/picture.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <future>
 
 #include "platform/system/trace.h"
 
+namespace {
+
+/// Drawn this much finer than its pixels, a picture is made again. So a button that swells a
+/// little as it is pressed is not.
+constexpr float kCoarsenessAllowed = 1.15f;
+/// Made again, a picture's pixels leave room for it to be drawn this much larger still.
+constexpr float kRoomToGrow = 1.25f;
+/// Finer than this, pixels are not worth reducing.
+constexpr float kWorthReducing = 0.9f;
+
+Bitmap madeAt(const Picture::Source& source, float fineness) {
+  Bitmap pixels = source();
+  if (fineness >= 1 || pixels.empty()) return pixels;
+  const auto reduce = [&](int length) {
+    return std::max(1, static_cast<int>(std::lround(static_cast<float>(length) * fineness)));
+  };
+  return pixels.reduced(reduce(pixels.width), reduce(pixels.height));
+}
+
+}  // namespace
+
 struct Picture::Preparation {
   std::future<Bitmap> pixels;
+
+  bool done() const {
+    return pixels.wait_for(std::chrono::seconds{0}) == std::future_status::ready;
+  }
 };
 
 Picture::Picture(Bitmap pixels)
     : pSize{static_cast<float>(pixels.width), static_cast<float>(pixels.height)},
-      pPixels(std::move(pixels)) {}
+      pPixels(std::move(pixels)),
+      pMade(1) {}
 
 Picture::Picture(Vec2 size, Source source, std::string name)
     : pSize(size), pSource(std::move(source)), pName(std::move(name)) {}
 
+// What is being made reads the source, so it must end first.
+Picture::~Picture() {
+  pPreparation.reset();
+  pFiner.reset();
+  pAbandoned.reset();
+}
+
+float Picture::fineness() const {
+  if (pMade > 0) return pMade;
+  return pWanted > 0 && pWanted < kWorthReducing ? pWanted : 1;
+}
+
+void Picture::drawnAt(float fineness) {
+  if (!pSource || !(fineness > 0)) return;
+  takeFiner();
+  if (pMade == 0) {
+    pWanted = std::max(pWanted, std::min(fineness, 1.f));
+    return;
+  }
+  const float coarsest = std::max(pMade, pFiner ? pFinerAt : 0) * kCoarsenessAllowed;
+  if (pMade >= 1 || fineness <= coarsest) return;
+  pWanted = std::min(fineness * kRoomToGrow, 1.f);
+  if (pMadeAhead) {
+    if (pFiner && !pFiner->done()) pAbandoned = std::move(pFiner);
+    pFiner = startMaking(pFinerAt = pWanted);
+    return;
+  }
+  // Made only when asked for, they are made finer the next time they are.
+  pPixels.reset();
+  pMade = 0;
+  ++pGeneration;
+}
+
+void Picture::takeFiner() {
+  if (!pFiner || !pFiner->done() || (pPreparation && !pPreparation->done())) return;
+  pPreparation = std::move(pFiner);
+  pPixels.reset();
+  pMade = pFinerAt;
+  ++pGeneration;
+}
+
 const Bitmap& Picture::pixels() {
   pAskedFor = true;
   if (!pPixels) {
-    pPixels = pPreparation ? pPreparation->pixels.get() : pSource();
+    if (!pPreparation) pMade = fineness();
+    pPixels = pPreparation ? pPreparation->pixels.get() : madeAt(pSource, pMade);
     pPreparation.reset();
     if (pPixels->empty() && !pName.empty()) traceBadResource("Broken picture: {}", pName);
   }
   return *pPixels;
 }
 
+std::shared_ptr<Picture::Preparation> Picture::startMaking(float fineness) {
+  if (pAbandoned && pAbandoned->done()) pAbandoned.reset();
+  // The source lives as long as the picture, which waits for what it makes.
+  return std::make_shared<Preparation>(std::async(
+      std::launch::async, [&source = pSource, fineness] { return madeAt(source, fineness); }));
+}
+
 // Pixels that were made and let go, as once they are on the screen, are made again only if asked.
 void Picture::prepare() {
-  if (pPixels || pPreparation || pAskedFor) return;
-  pPreparation = std::make_shared<Preparation>(std::async(std::launch::async, pSource));
+  if (pPixels || pPreparation || pAskedFor || !pSource) return;
+  pMade = fineness();
+  pMadeAhead = true;
+  pPreparation = startMaking(pMade);
 }
 
 void Picture::releasePixels() {
@@ -38,16 +117,16 @@ void Picture::releasePixels() {
 
 std::size_t Picture::waitingBytes() const {
   if (pAskedFor || !(pPixels || pPreparation)) return 0;
-  return static_cast<std::size_t>(pSize.x * pSize.y) * 4;
+  const float fine = fineness();
+  return static_cast<std::size_t>(pSize.x * fine * pSize.y * fine) * 4;
 }
 
 bool Picture::forgetWaiting() {
   if (!pSource || !waitingBytes()) return false;
   // Dropping a future that is still being made would wait for it.
-  if (pPreparation &&
-      pPreparation->pixels.wait_for(std::chrono::seconds{0}) != std::future_status::ready)
-    return false;
+  if (pPreparation && !pPreparation->done()) return false;
   pPreparation.reset();
   pPixels.reset();
+  pMade = 0;
   return true;
 }

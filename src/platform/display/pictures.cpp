@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/display/stage.h"
 #include "platform/system/trace.h"
 
 Pictures* gPictures = nullptr;
@@ -18,9 +19,16 @@ constexpr std::size_t kLargestRecent = 1 << 20;
 /// What pictures decoded ahead may take while no frame has drawn them.
 constexpr std::size_t kWaitingBytes = 8 << 20;
 
+/// Drawn smaller than this share of its pixels, a picture is drawn from the driver's reduced
+/// copies.
+constexpr float kDrawnFromReducedCopies = 2.7f;
+
+/// As large as the file: what a recent picture may come to take.
 std::size_t bytesOf(const Picture& picture) {
   return static_cast<std::size_t>(picture.size().x * picture.size().y) * 4;
 }
+
+float screenPixelsPerUnit() { return gStage ? gStage->pixelsPerUnit() : 1; }
 
 float bigEndian(std::string_view bytes) {
   std::uint32_t number = 0;
@@ -60,10 +68,44 @@ Pictures::Pictures(bool decodeAhead) : pDecodeAhead(decodeAhead) {
 }
 
 std::shared_ptr<Picture> Pictures::load(const Path& path) {
-  if (path.directory != Directory::Resource) return read(path);
-  auto picture = pShared[path.name].lock();
-  if (!picture) pShared[path.name] = picture = read(path);
-  if (picture) remember(picture);
+  return loadAtFineness(path, [](Vec2 /*pixels*/) { return 1.f; });
+}
+
+std::shared_ptr<Picture> Pictures::load(const Path& path, Vec2 drawnSize) {
+  return load(path, [drawnSize](Vec2 /*pixels*/) { return drawnSize; });
+}
+
+std::shared_ptr<Picture> Pictures::load(const Path& path,
+                                        const std::function<Vec2(Vec2)>& drawnSize) {
+  return loadAtFineness(path, [&](Vec2 pixels) {
+    const Vec2 drawn = drawnSize(pixels);
+    return std::max(drawn.x / pixels.x, drawn.y / pixels.y) * screenPixelsPerUnit();
+  });
+}
+
+std::shared_ptr<Picture> Pictures::loadAtDensity(const Path& path, float pixelsPerUnit) {
+  return loadAtFineness(path,
+                        [=](Vec2 /*pixels*/) { return screenPixelsPerUnit() / pixelsPerUnit; });
+}
+
+// A picture drawn much smaller than its pixels is drawn from the reduced copies that the driver
+// makes of it. Its pixels are kept fine enough for those to be used, as they would be.
+std::shared_ptr<Picture> Pictures::loadAtFineness(const Path& path,
+                                                  const std::function<float(Vec2)>& fineness) {
+  const bool shared = path.directory == Directory::Resource;
+  auto picture = shared ? pShared[path.name].lock() : nullptr;
+  const bool fresh = !picture;
+  if (fresh) picture = read(path);
+  if (!picture) return nullptr;
+  if (shared && fresh) pShared[path.name] = picture;
+  if (shared) remember(picture);
+  float share = fineness(picture->size());
+  if (share * kDrawnFromReducedCopies < 1) share *= kDrawnFromReducedCopies;
+  picture->drawnAt(share);
+  if (pDecodeAhead && fresh) {
+    picture->prepare();
+    pAhead.push_back(picture);
+  }
   return picture;
 }
 
@@ -81,8 +123,10 @@ void Pictures::remember(const std::shared_ptr<Picture>& picture) {
   }
 }
 
-void Pictures::keep(const Path& path) {
-  auto picture = load(path);
+void Pictures::keep(const Path& path) { keep(load(path)); }
+
+void Pictures::keep(std::shared_ptr<Picture> picture) {
+  if (!picture) return;
   // A kept picture is decoded ahead for a later screen.
   expect(picture);
   pKept.push_back(std::move(picture));
@@ -116,11 +160,6 @@ std::shared_ptr<Picture> Pictures::read(const Path& path) {
     traceBadResource("{} picture: {}", file ? "Broken" : "Missing", path.name);
     return nullptr;
   }
-  auto picture = std::make_shared<Picture>(
+  return std::make_shared<Picture>(
       *size, [bytes = std::move(*file)] { return Bitmap::decode(bytes); }, path.name);
-  if (pDecodeAhead) {
-    picture->prepare();
-    pAhead.push_back(picture);
-  }
-  return picture;
 }

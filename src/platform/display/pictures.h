@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -18,10 +19,17 @@ class Pictures {
   /// With `decodeAhead`, decoding starts on other threads as soon as a picture is loaded.
   explicit Pictures(bool decodeAhead);
 
-  /// Null, with a trace line, when the file is missing or is no picture.
+  /// Null, with a trace line, when the file is missing or is no picture. Made as fine as the file.
   std::shared_ptr<Picture> load(const Path& path);
+  /// To be drawn at this size, in units: made no finer than the screen shows it.
+  std::shared_ptr<Picture> load(const Path& path, Vec2 drawnSize);
+  /// To be drawn at the size, in units, that this gives for the file's size in pixels.
+  std::shared_ptr<Picture> load(const Path& path, const std::function<Vec2(Vec2)>& drawnSize);
+  /// To be drawn at this many of the file's pixels to the unit.
+  std::shared_ptr<Picture> loadAtDensity(const Path& path, float pixelsPerUnit);
   /// Loads a picture of the resource directory and keeps it even while nothing shows it.
   void keep(const Path& path);
+  void keep(std::shared_ptr<Picture> picture);
   /// A picture decoded ahead that is to be shown soon, though no frame has drawn it yet, such as
   /// the next sequence of an animation, waits outside the budget of `settle`.
   void expect(const std::shared_ptr<Picture>& picture);
@@ -31,6 +39,9 @@ class Pictures {
   void settle();
 
  private:
+  /// `fineness` gives the share of the file's pixels each way that is drawn, from their size.
+  std::shared_ptr<Picture> loadAtFineness(const Path& path,
+                                          const std::function<float(Vec2)>& fineness);
   std::shared_ptr<Picture> read(const Path& path);
   /// Keeps the picture among the recent ones, and lets the oldest go beyond the budget.
   void remember(const std::shared_ptr<Picture>& picture);

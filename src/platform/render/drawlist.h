@@ -47,6 +47,8 @@ struct Material {
   bool shrunk = false;
   /// Nothing but the picture's own transparency lets the background through.
   bool solid = false;
+  /// The picture's, which counts on when its pixels are made finer.
+  int generation = 0;
 
   bool operator==(const Material&) const = default;
 };

@@ -88,6 +88,7 @@ Vertex Painter::vertex(Vec2 target, Color color, Vec2 uv) const {
 
 void Painter::use(const std::shared_ptr<Picture>& picture, bool shrunk, bool solid) {
   pMaterial.picture = picture;
+  pMaterial.generation = picture ? picture->generation() : 0;
   pMaterial.shrunk = shrunk;
   pMaterial.solid = solid && pMaterial.masks.empty() && pMaterial.blend == Blend::Normal;
   if (pList->batches.empty() || pList->batches.back().material != pMaterial) {
@@ -175,8 +176,12 @@ void Painter::drawPicture(const std::shared_ptr<Picture>& picture, const Picture
   for (std::size_t i = 0; i < 4; ++i) v[i] = vertex(pToTarget(quad.corners[i]), quad.tint, uvs[i]);
   const Vec2 across = v[1].position - v[0].position;
   const Vec2 down = v[3].position - v[0].position;
-  const bool shrunk = quad.part.width() * picture->size().x > kShrunkRatio * length(across) &&
-                      quad.part.height() * picture->size().y > kShrunkRatio * length(down);
+  const Vec2 pixels{std::abs(quad.part.width()) * picture->size().x,
+                    std::abs(quad.part.height()) * picture->size().y};
+  const bool shrunk =
+      pixels.x > kShrunkRatio * length(across) && pixels.y > kShrunkRatio * length(down);
+  if (pixels.x > 0 && pixels.y > 0)
+    picture->drawnAt(std::max(length(across) / pixels.x, length(down) / pixels.y));
   const bool warped = distance(v[1].position + down, v[2].position) > 0.5f;
   const bool upright = across.y == 0 && down.x == 0;
 

@@ -346,8 +346,14 @@ const Renderer::Texture& Renderer::bind(const std::shared_ptr<Picture>& picture,
                                         bool shrunk) {
   glActiveTexture(GL_TEXTURE0 + unit);
   Texture& texture = pTextures[picture];
+  // Pixels made finer replace the texture.
+  if (texture.name && texture.generation != picture->generation()) {
+    glDeleteTextures(1, &texture.name);
+    texture = {};
+  }
   if (!texture.name) {
     texture = upload(*picture);
+    texture.generation = picture->generation();
     // A mask's pixels are needed again for every touch on it.
     if (unit == 0) picture->releasePixels();
   }

@@ -46,6 +46,7 @@ class Renderer {
     bool opaque = false;
     bool hasMipmaps = false;
     bool usesMipmaps = false;
+    int generation = 0;
   };
 
   struct Framebuffer {

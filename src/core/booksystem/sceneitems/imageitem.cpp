@@ -1,12 +1,17 @@
 #include "core/booksystem/sceneitems/imageitem.h"
 
 #include "core/booksystem/sceneitems/effects.h"
+#include "platform/display/pictures.h"
 
 Image& ImageItem::addPicture(const XmlNode& xml) {
   pDisplayGroup.contentAnchored = true;
-  auto& picture = pDisplayGroup.add<Image>(fileOf(xml));
-  picture.width = xml.number("width", picture.width);
-  picture.height = xml.number("height", picture.height);
+  // The size is known before the picture is decoded, which makes it no finer than it is drawn.
+  std::optional<Vec2> size;
+  const auto sizeFor = [&](Vec2 pixels) {
+    return *(size = Vec2{xml.number("width", pixels.x), xml.number("height", pixels.y)});
+  };
+  auto shown = gPictures->load(fileOf(xml), sizeFor);
+  auto& picture = pDisplayGroup.add<Image>(std::move(shown), size.value_or(sizeFor({})));
   picture.blend = blendNamed(xml.attribute("blend", ""));
   return picture;
 }
