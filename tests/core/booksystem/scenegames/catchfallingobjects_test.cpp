@@ -485,6 +485,28 @@ TEST_F(CatchTest, LeavingInMidPlayLeavesNothingBehind) {
   }
 }
 
+TEST_F(CatchTest, ANumberSpoiltWhereOnlyALaterLevelReadsItIsTracedAsTheGameOpens) {
+  const std::string book = gFiles->read("books/games/scenes.xml").value();
+  for (const auto& [element, attribute] :
+       {std::pair{"obstacles", "cellheight"}, std::pair{"leveltext", "fontsize"}}) {
+    // In the first game of the book, the one with the play button.
+    std::string damaged = book;
+    const std::string name = fmt::format("{}=\"", attribute);
+    const std::size_t at = damaged.find(name, damaged.find(fmt::format("<{} ", element)));
+    ASSERT_NE(at, std::string::npos) << element;
+    const std::size_t value = at + name.size();
+    damaged.replace(value, damaged.find('"', value) - value, "many");
+    addResource("books/games/scenes.xml", damaged);
+    launch();
+    traces.clear();
+    open(kPlus);
+    EXPECT_THAT(
+        traces,
+        Contains(testing::HasSubstr(fmt::format("<{}> has {}=\"many\"", element, attribute))));
+    expectBadResource("books/games/scenes.xml");
+  }
+}
+
 }  // namespace
 
 GamePlayer catchFallingObjectsPlusPlayer() {

@@ -57,6 +57,28 @@ constexpr float kLeastRadius = 0.5f;
 
 }  // namespace
 
+/// The numbers of the game's one-off lines and of its obstacles.
+constexpr const char* kReadLate[] = {"leveltext/fontsize",
+                                     "leveltext/width",
+                                     "leveltext/stroke",
+                                     "timebonustext/fontsize",
+                                     "timebonustext/width",
+                                     "timebonustext/stroke",
+                                     "floatingpoints/fontsize",
+                                     "floatingpoints/width",
+                                     "floatingpoints/stroke",
+                                     "message/left",
+                                     "message/top",
+                                     "message/fontsize",
+                                     "message/width",
+                                     "message/stroke",
+                                     "obstacles/rows",
+                                     "obstacles/columns",
+                                     "obstacles/left",
+                                     "obstacles/top",
+                                     "obstacles/cellwidth",
+                                     "obstacles/cellheight"};
+
 std::string timeToString(int seconds) {
   return fmt::format("{}:{:02}", seconds / 60, seconds % 60);
 }
@@ -71,6 +93,8 @@ CatchFallingObjects::CatchFallingObjects(CatchRules rules, GameOptions options)
         for (const char* path : {"bucketphysics/box", "score", "leveltext", "timebonustext",
                                  "floatingpoints", "obstacles/item", "balls/ball"})
           options.needs.emplace_back(path);
+        // Each read only once a level begins, or the game ends.
+        for (const char* path : kReadLate) options.numbers.emplace_back(path);
         return std::move(options);
       }()),
       pRules(std::move(rules)) {}
