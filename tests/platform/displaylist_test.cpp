@@ -1,4 +1,6 @@
 #include "platform/display/emitter.h"
+#include "platform/display/fonts.h"
+#include "platform/display/picture.h"
 #include "platform/display/shape.h"
 #include "platform/display/sprite.h"
 #include "platform/display/text.h"
@@ -230,6 +232,21 @@ TEST_F(DisplayList, TextWrapsBetweenWordsAndInsideThoseTooLong) {
     EXPECT_EQ(lines, expected);
     EXPECT_THAT(text.size(), isNear(Vec2{width, text.lineHeight() * expected.size()}));
   }
+}
+
+// The sizes of a font share one opened font, which is sized again for each line drawn.
+TEST_F(DisplayList, ALineDrawnAfterOthersAtOtherSizesLooksAsItDidTheFirstTime) {
+  const auto drawn = [](const std::string& font, float size) {
+    const RenderedLine line = gFonts->render("Pompom ist müde", font, size, 1);
+    return line.picture ? line.picture->pixels().bytes : PixelBytes{};
+  };
+  const auto first = drawn("", 30);
+  ASSERT_FALSE(first.empty());
+  const auto larger = drawn("", 52);
+  EXPECT_GT(larger.size(), first.size());
+  EXPECT_FALSE(drawn("No Such Font", 41).empty());
+  EXPECT_EQ(drawn("", 30), first);
+  EXPECT_EQ(drawn("", 52), larger);
 }
 
 }  // namespace

@@ -18,18 +18,37 @@ constexpr float kWidestRenderedLine = 4000;
 
 }  // namespace
 
+/// A font file opened twice: once at the size that lines are measured at, and once for drawing,
+/// at whatever size was drawn last. Each font opened keeps its own copy of the file's tables, and a
+/// few screens show text at twenty sizes, so sizes share the one font for drawing.
 struct Fonts::Face {
   using Font = std::unique_ptr<TTF_Font, decltype(&TTF_CloseFont)>;
 
-  TTF_Font* at(int size) {
-    if (const auto known = sizes.find(size); known != sizes.end()) return known->second.get();
+  explicit Face(std::string file) : file(std::move(file)) {}
+
+  /// Null when the file cannot be read as a font.
+  TTF_Font* measuring() {
+    if (!measured) measured = open(kMeasuringSize);
+    return measured.get();
+  }
+
+  TTF_Font* drawing(int size) {
+    const bool sized = drawn && (size == drawnSize || TTF_SetFontSize(drawn.get(), size) == 0);
+    if (!sized) drawn = open(size);
+    drawnSize = drawn ? size : 0;
+    return drawn.get();
+  }
+
+  Font open(int size) const {
     Font font(TTF_OpenFont(file.c_str(), size), TTF_CloseFont);
     if (font) TTF_SetFontHinting(font.get(), TTF_HINTING_NONE);
-    return sizes.emplace(size, std::move(font)).first->second.get();
+    return font;
   }
 
   std::string file;
-  std::map<int, Font> sizes;
+  Font measured{nullptr, TTF_CloseFont};
+  Font drawn{nullptr, TTF_CloseFont};
+  int drawnSize = 0;
 };
 
 Fonts::Fonts(std::string defaultFont) : pDefaultFont(std::move(defaultFont)) { TTF_Init(); }
@@ -56,7 +75,7 @@ Fonts::Face* Fonts::faceFor(const std::string& font) {
     std::ranges::replace(name, ' ', '-');
     auto face =
         std::make_unique<Face>(gFiles->locate(kFontFolder + name + kExtension).value_or(""));
-    if (face->at(kMeasuringSize)) {
+    if (face->measuring()) {
       entry->second = std::move(face);
     } else if (font == pDefaultFont) {
       traceBadResource("Missing or broken font: {}", font);
@@ -68,7 +87,7 @@ Fonts::Face* Fonts::faceFor(const std::string& font) {
 float Fonts::measure(std::string_view line, const std::string& font, float size) {
   Face* face = faceFor(font);
   int width = 0;
-  if (face) TTF_SizeUTF8(face->at(kMeasuringSize), std::string(line).c_str(), &width, nullptr);
+  if (face) TTF_SizeUTF8(face->measuring(), std::string(line).c_str(), &width, nullptr);
   return static_cast<float>(width) * size / kMeasuringSize;
 }
 
@@ -79,7 +98,8 @@ RenderedLine Fonts::render(const std::string& line, const std::string& font, flo
   const float pixels =
       std::min({size * pixelsPerUnit, kLargestRenderedSize, size * kWidestRenderedLine / width});
   const int pixelSize = std::max(static_cast<int>(pixels), 1);
-  TTF_Font* sized = faceFor(font)->at(pixelSize);
+  TTF_Font* sized = faceFor(font)->drawing(pixelSize);
+  if (!sized) return {};
   SDL_Surface* surface = TTF_RenderUTF8_Blended(sized, line.c_str(), {255, 255, 255, 255});
   if (!surface) return {};
   auto picture = std::make_shared<Picture>(Bitmap::fromSurface(*surface));
