@@ -22,6 +22,7 @@
 #include "platform/system/network.h"
 #include "platform/system/random.h"
 #include "platform/system/service.h"
+#include "platform/system/workers.h"
 
 namespace {
 
@@ -47,6 +48,7 @@ struct Platform::Services {
   Service<Tweens> tweens{gTweens};
   Service<Audio> audio{gAudio, options.audioOutput};
   Service<Network> network{gNetwork};
+  Service<Workers> workers{gWorkers};
   Service<Pictures> pictures{gPictures, options.decodeAhead};
   Service<Fonts> fonts{gFonts, options.defaultFont};
   Service<Screen> screen{gScreen, options.device.pixelWidth, options.device.pixelHeight,

@@ -1,5 +1,6 @@
 #include <chrono>
 #include <filesystem>
+#include <semaphore>
 #include <thread>
 
 #include "platform/display/emitter.h"
@@ -12,6 +13,7 @@
 #include "platform/render/drawlist.h"
 #include "platform/render/painter.h"
 #include "platform/render/screen.h"
+#include "platform/system/workers.h"
 #include "support/test.h"
 
 namespace {
@@ -534,6 +536,34 @@ TEST_F(Drawing, PicturesDecodedAheadThatNoFrameShowsTakeOnlySoMuchMemory) {
   // Each freed picture is decoded again when it is shown after all.
   for (const auto& picture : hidden) EXPECT_THAT(picture->pixels().at(9, 9), isNear(kBlue));
   EXPECT_THAT(shown->pixels().at(9, 9), isNear(kRed));
+}
+
+// With every worker busy, pictures made ahead wait their turn: one that is asked for is made by
+// the asker, and one that goes before its turn is never made.
+TEST_F(Drawing, PicturesMadeAheadWaitForAWorkerUnlessAskedForAndAreDroppedIfTheyGoFirst) {
+  std::counting_semaphore<64> gate(0);
+  std::vector<std::shared_ptr<Workers::Job>> busy;
+  for (int i = 0; i < Workers::defaultThreads(); ++i) {
+    busy.push_back(gWorkers->run([&] { gate.acquire(); }));
+  }
+  int made = 0;
+  const auto counted = [&made] {
+    return std::make_shared<Picture>(Vec2{8, 8}, [&made] {
+      ++made;
+      return Bitmap::filled(8, 8, kRed);
+    });
+  };
+  auto needed = counted();
+  auto dropped = counted();
+  needed->prepare();
+  dropped->prepare();
+  EXPECT_THAT(needed->pixels().at(1, 1), isNear(kRed));
+  EXPECT_EQ(made, 1);
+  dropped.reset();
+  gate.release(std::ssize(busy));
+  for (const auto& job : busy) job->wait();
+  gWorkers->run([] {})->wait();
+  EXPECT_EQ(made, 1);
 }
 
 TEST_F(Drawing, MissingAndBrokenFilesGiveATraceAndAnEmptyObject) {

@@ -1,11 +1,10 @@
 #include "platform/display/picture.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <future>
 
 #include "platform/system/trace.h"
+#include "platform/system/workers.h"
 
 namespace {
 
@@ -28,12 +27,24 @@ Bitmap madeAt(const Picture::Source& source, float fineness) {
 
 }  // namespace
 
+/// Pixels being made by a worker.
 struct Picture::Preparation {
-  std::future<Bitmap> pixels;
-
-  bool done() const {
-    return pixels.wait_for(std::chrono::seconds{0}) == std::future_status::ready;
+  Preparation() = default;
+  Preparation(const Preparation&) = delete;
+  Preparation& operator=(const Preparation&) = delete;
+  // The work writes here, so it must not begin after this has gone.
+  ~Preparation() {
+    if (job) job->cancel();
   }
+
+  bool done() const { return job->done(); }
+  Bitmap take() {
+    job->wait();
+    return std::move(pixels);
+  }
+
+  Bitmap pixels;
+  std::shared_ptr<Workers::Job> job;
 };
 
 Picture::Picture(Bitmap pixels)
@@ -67,7 +78,8 @@ void Picture::drawnAt(float fineness) {
   if (pMade >= 1 || fineness <= coarsest) return;
   pWanted = std::min(fineness * kRoomToGrow, 1.f);
   if (pMadeAhead) {
-    if (pFiner && !pFiner->done()) pAbandoned = std::move(pFiner);
+    // Pixels that no worker has begun are simply dropped.
+    if (pFiner && pFiner->job->busy()) pAbandoned = std::move(pFiner);
     pFiner = startMaking(pFinerAt = pWanted);
     return;
   }
@@ -89,7 +101,7 @@ const Bitmap& Picture::pixels() {
   pAskedFor = true;
   if (!pPixels) {
     if (!pPreparation) pMade = fineness();
-    pPixels = pPreparation ? pPreparation->pixels.get() : madeAt(pSource, pMade);
+    pPixels = pPreparation ? pPreparation->take() : madeAt(pSource, pMade);
     pPreparation.reset();
     if (pPixels->empty() && !pName.empty()) traceBadResource("Broken picture: {}", pName);
   }
@@ -98,9 +110,18 @@ const Bitmap& Picture::pixels() {
 
 std::shared_ptr<Picture::Preparation> Picture::startMaking(float fineness) {
   if (pAbandoned && pAbandoned->done()) pAbandoned.reset();
-  // The source lives as long as the picture, which waits for what it makes.
-  return std::make_shared<Preparation>(std::async(
-      std::launch::async, [&source = pSource, fineness] { return madeAt(source, fineness); }));
+  auto preparation = std::make_shared<Preparation>();
+  // The source lives as long as the picture, and the preparation as long as the work.
+  auto work = [&source = pSource, &pixels = preparation->pixels, fineness] {
+    pixels = madeAt(source, fineness);
+  };
+  if (gWorkers) {
+    preparation->job = gWorkers->run(std::move(work));
+  } else {
+    preparation->job = std::make_shared<Workers::Job>(std::move(work));
+    preparation->job->wait();
+  }
+  return preparation;
 }
 
 // Pixels that were made and let go, as once they are on the screen, are made again only if asked.
@@ -123,8 +144,8 @@ std::size_t Picture::waitingBytes() const {
 
 bool Picture::forgetWaiting() {
   if (!pSource || !waitingBytes()) return false;
-  // Dropping a future that is still being made would wait for it.
-  if (pPreparation && !pPreparation->done()) return false;
+  // Dropping pixels that a worker is making would wait for them.
+  if (pPreparation && pPreparation->job->busy()) return false;
   pPreparation.reset();
   pPixels.reset();
   pMade = 0;
