@@ -560,6 +560,14 @@ TEST_F(Drawing, PicturesMadeAheadWaitForAWorkerUnlessAskedForAndAreDroppedIfThey
   EXPECT_THAT(needed->pixels().at(1, 1), isNear(kRed));
   EXPECT_EQ(made, 1);
   dropped.reset();
+  // Drawn larger than it was loaded for before its turn, a picture is made finer at once.
+  addPicture("line.png", redLine(200));
+  Pictures ahead(true);
+  const auto line = ahead.load("line.png", Vec2{100, 100} / gStage->pixelsPerUnit());
+  EXPECT_FLOAT_EQ(line->fineness(), 0.5f);
+  line->drawnAt(1);
+  EXPECT_EQ(line->pixels().width, 200);
+  EXPECT_EQ(line->generation(), 0);
   gate.release(std::ssize(busy));
   for (const auto& job : busy) job->wait();
   gWorkers->run([] {})->wait();

@@ -78,6 +78,12 @@ void Picture::drawnAt(float fineness) {
   if (pMade >= 1 || fineness <= coarsest) return;
   pWanted = std::min(fineness * kRoomToGrow, 1.f);
   if (pMadeAhead) {
+    // Coarse pixels that no worker has begun are made finer in the first place.
+    if (!pPixels && pPreparation && pPreparation->job->drop()) {
+      pMade = 0;
+      pPreparation = startMaking(pMade = Picture::fineness());
+      return;
+    }
     // Pixels that no worker has begun are simply dropped.
     if (pFiner && pFiner->job->busy()) pAbandoned = std::move(pFiner);
     pFiner = startMaking(pFinerAt = pWanted);

@@ -35,7 +35,8 @@ class Picture {
   /// screen pixel to each. Its pixels are made as fine as the finest that was asked for before
   /// they were. When they turn out to be too coarse by much, they are made again, finer than
   /// asked for, and the generation counts on. Pixels made ahead are made again ahead too: the
-  /// coarse ones stay until the finer are done, and are replaced at a later call.
+  /// coarse ones stay until the finer are done, and are replaced at a later call. Coarse pixels
+  /// that no worker has begun are made finer in their place.
   void drawnAt(float fineness);
   /// The share of the file's pixels each way that its pixels have, or will have when made.
   float fineness() const;

@@ -40,6 +40,13 @@ void Workers::Job::cancel() {
   pEnded.wait(held, [this] { return pState != State::Busy; });
 }
 
+bool Workers::Job::drop() {
+  const std::scoped_lock held(pLock);
+  if (pState != State::Waiting) return false;
+  pState = State::Cancelled;
+  return true;
+}
+
 Workers::Workers(int threads) : pThreadCount(std::max(threads, 1)) {}
 
 Workers::~Workers() {

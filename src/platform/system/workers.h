@@ -25,6 +25,8 @@ class Workers {
     void wait();
     /// Work that no worker has begun is never done; work that one has is waited for.
     void cancel();
+    /// Work that no worker has begun is never done, and true; otherwise false, without a wait.
+    bool drop();
 
    private:
     friend class Workers;
