@@ -6,6 +6,7 @@
 #include "core/booksystem/scenelayer.h"
 #include "core/booksystem/soundmanager.h"
 #include "editor/editorscene.h"
+#include "editor/editorstyle.h"
 #include "editor/lib/editortext.h"
 #include "platform/display/image.h"
 #include "platform/display/shape.h"
@@ -43,8 +44,8 @@ constexpr std::size_t kMaxNumberChars = 6;
 constexpr float kNoParamsWidth = 150;
 
 constexpr float kFontSize = 11;
-constexpr Color kChosen{0.8f, 0.9f, 1};
-constexpr Color kRowLine{0.56f, 0.56f, 0.56f};
+using EditorStyle::kChosen;
+using EditorStyle::kRowLine;
 constexpr Color kInk = kBlack;
 constexpr Color kMuted = Color::hex(0x8a8f9c);
 

@@ -46,6 +46,14 @@ TextField& EditorWindow::addField(const TextInputOptions& options) {
   return field;
 }
 
+Text& EditorWindow::addCaption(const std::string& text, Vec2 at, float size, Align align) {
+  auto& caption =
+      pDisplayGroup.add<Text>(text, TextStyle{.size = size, .color = EditorStyle::kCaption});
+  caption.anchor = {shareOf(align), 0.5f};
+  caption.setPosition(at);
+  return caption;
+}
+
 void EditorWindow::alert(const std::string& title, const std::string& message) {
   showAlert({.title = title, .message = message, .buttons = {"Ok"}});
 }

@@ -3,7 +3,9 @@
 #include <vector>
 
 #include "core/booksystem/sceneitems/sceneitem.h"
+#include "editor/editorstyle.h"
 #include "platform/display/image.h"
+#include "platform/display/text.h"
 #include "platform/widgets/textinput.h"
 
 class EditorScene;
@@ -49,6 +51,10 @@ class EditorWindow : public Component {
   virtual void onBackgroundTap() {}
 
   TextField& addField(const TextInputOptions& options);
+  /// The name of a field or a column, in the editor's caption style, with its `align` end at `at`
+  /// and its middle on `at.y`.
+  Text& addCaption(const std::string& text, Vec2 at, float size = EditorStyle::kCaptionSize,
+                   Align align = Align::Left);
 
   /// A message with the one button "Ok".
   void alert(const std::string& title, const std::string& message);

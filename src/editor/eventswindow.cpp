@@ -22,13 +22,10 @@ constexpr Rect kActionsArea = Rect::at({-59, -76}, {243, 159});
 constexpr Vec2 kActionRowSize{243, 40};
 constexpr float kTextInset = 6;
 constexpr float kLineWidth = 2;
-constexpr Color kInk = Color::hex(0x2b2f3a);
-constexpr Color kCaption = Color::hex(0x5d6475);
+using EditorStyle::kInk;
 constexpr Color kWell = Color::hex(0xfbfcfe);
-constexpr Color kWellEdge = Color::hex(0xc9cdd6);
-constexpr Color kLine{0.6f, 0.6f, 0.6f};
-constexpr Color kChosen{0.8f, 0.9f, 1};
-constexpr Color kMarked{1, 1, 0.7f};
+using EditorStyle::kChosen;
+using EditorStyle::kMarked;
 constexpr char kRegularFont[] = "Andika Regular";
 
 std::vector<std::string> eventsOf(std::string_view type) {
@@ -48,7 +45,7 @@ std::vector<std::string> eventsOf(std::string_view type) {
 Rectangle& addRowBox(Group& parent, Vec2 topLeft, Vec2 size) {
   auto& box = parent.add<Rectangle>(Rect::at(topLeft, size), kWhite);
   parent.add<Rectangle>(Rect::at(topLeft + Vec2{0, size.y - kLineWidth}, {size.x, kLineWidth}),
-                        kLine);
+                        EditorStyle::kRowLine);
   return box;
 }
 
@@ -79,11 +76,10 @@ void EventsWindow::build() {
   // Both columns sit in a frame of their full height, so that an empty one still reads as a list.
   const auto addColumn = [this](const std::string& caption, Rect area) {
     auto& well = pDisplayGroup.add<Rectangle>(area.grown(1), kWell);
-    well.strokeColor = kWellEdge;
+    well.strokeColor = EditorStyle::kEdge;
     well.strokeWidth = 1;
-    auto& label = pDisplayGroup.add<Text>(caption, TextStyle{.size = 10, .color = kCaption});
-    label.anchor = {0, 1};
-    label.setPosition({area.left, area.top - 3});
+    // Above the frame, standing on a line just clear of it.
+    addCaption(caption, {area.left, area.top - 3}, 10).anchor = {0, 1};
   };
   addColumn("Events", Rect::at(kEventsTopLeft, {kEventRowSize.x, kActionsArea.height()}));
   addColumn("Actions", kActionsArea);

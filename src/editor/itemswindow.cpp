@@ -19,8 +19,6 @@ constexpr float kIconWidth = 24;
 constexpr Vec2 kToggleSize{27, 24};
 constexpr float kVisibilityX = 183;
 constexpr float kLockX = 210;
-constexpr Color kLabelColor = Color::hex(0x2b2f3a);
-constexpr Color kSeparatorColor{0.56f, 0.56f, 0.56f};
 
 }  // namespace
 
@@ -87,7 +85,7 @@ void ItemsWindow::createItem(float y, float indent, Component& thing, SceneItem*
     icon.setPosition({indent + size.x / 2, y});
     labelLeft += kIconWidth;
   }
-  auto& text = list.add<Text>(label, TextStyle{.size = 11, .color = kLabelColor});
+  auto& text = list.add<Text>(label, TextStyle{.size = 11, .color = EditorStyle::kInk});
   text.anchor = {0, 0.5f};
   text.setPosition({labelLeft, y - 1});
 
@@ -109,9 +107,8 @@ void ItemsWindow::createItem(float y, float indent, Component& thing, SceneItem*
   lock.onTap(pScope, [this, index] { onTapLockButton(pItemButtons[index]); });
   lockedMark.onTap(pScope, [this, index] { onTapLockButton(pItemButtons[index]); });
 
-  auto& separator = list.add<Rectangle>(
-      Rect{0, y + kRowHeight / 2 - 1, kRowWidth, y + kRowHeight / 2}, kSeparatorColor);
-  (void)separator;
+  list.add<Rectangle>(Rect{0, y + kRowHeight / 2 - 1, kRowWidth, y + kRowHeight / 2},
+                      EditorStyle::kRowLine);
 }
 
 void ItemsWindow::selectItem(SceneItem* item) {

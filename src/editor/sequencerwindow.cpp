@@ -21,13 +21,13 @@ namespace {
 constexpr Vec2 kBackgroundSize{575, 333};
 constexpr Vec2 kDefaultSpot{370, 441};
 
-constexpr Color kInk = Color::hex(0x2b2f3a);
-constexpr Color kCaption = Color::hex(0x5d6475);
-constexpr Color kChosen{0.8f, 0.9f, 1};
-constexpr Color kMarked{1, 1, 0.7f};
+using EditorStyle::kCaption;
+using EditorStyle::kChosen;
+using EditorStyle::kInk;
+using EditorStyle::kMarked;
 constexpr Color kDragged = kMarked;
 constexpr float kDraggedAlpha = 0.7f;
-constexpr Color kLightLine{0.6f, 0.6f, 0.6f};
+constexpr Color kLightLine = EditorStyle::kRowLine;
 constexpr Color kDarkLine{0.3f, 0.3f, 0.3f};
 constexpr Color kTimeBox{0.88f, 0.89f, 0.91f};
 constexpr Color kMarker{0.86f, 0.1f, 0.1f};
@@ -100,9 +100,7 @@ void SequencerWindow::build() {
                 });
 
   const auto caption = [this](const std::string& text, Vec2 at, Align align = Align::Left) {
-    auto& label = pDisplayGroup.add<Text>(text, TextStyle{.size = 11, .color = kCaption});
-    label.anchor = {shareOf(align), 0.5f};
-    label.setPosition(at);
+    addCaption(text, at, EditorStyle::kCaptionSize, align);
   };
   caption("name", {-112, -114});
   caption("loops", {231, -114}, Align::Right);

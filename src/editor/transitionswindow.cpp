@@ -17,11 +17,10 @@
 namespace {
 
 constexpr Vec2 kBackgroundSize{385, 290};
-constexpr Color kInk = Color::hex(0x2b2f3a);
-constexpr Color kCaption = Color::hex(0x5d6475);
-constexpr Color kChosen{0.8f, 0.9f, 1};
-constexpr Color kEdge = Color::hex(0xc9cdd6);
-constexpr Color kRowLine{0.6f, 0.6f, 0.6f};
+using EditorStyle::kChosen;
+using EditorStyle::kEdge;
+using EditorStyle::kInk;
+using EditorStyle::kRowLine;
 
 constexpr std::string_view kNoEasing = "noEasing";
 constexpr const char* kInitialState = EditorScene::kInitialState;
@@ -76,10 +75,9 @@ void TransitionsWindow::build() {
   placeFromRight({470, 420});
   addBackground("resource/editor/transitionswindowbg.png", kBackgroundSize);
 
-  const auto caption = [this](const std::string& text, Vec2 at, float size = 11) {
-    auto& label = pDisplayGroup.add<Text>(text, TextStyle{.size = size, .color = kCaption});
-    label.anchor = {0, 0.5f};
-    label.setPosition(at);
+  const auto caption = [this](const std::string& text, Vec2 at,
+                              float size = EditorStyle::kCaptionSize) {
+    addCaption(text, at, size);
   };
   caption("States", {kListArea.left + 2, kListArea.top - 9}, 10);
   caption("Easing", {kEasingX - kEasingSize.x / 2 + 2, kListArea.top - 9}, 10);

@@ -9,8 +9,7 @@
 namespace {
 
 constexpr Vec2 kBackgroundSize{284, 259};
-constexpr Color kInk = Color::hex(0x2b2f3a);
-constexpr Color kCaption = Color::hex(0x5d6475);
+using EditorStyle::kInk;
 constexpr float kFieldHeight = 18;
 constexpr float kSliderLength = 124;
 constexpr const char* kBlendModes[] = {"normal", "add", "multiply", "screen"};
@@ -33,11 +32,7 @@ void TransWindow::build() {
   placeFromRight({420, 135});
   addBackground("resource/editor/transwindowbg.png", kBackgroundSize);
 
-  const auto caption = [this](const std::string& text, Vec2 at) {
-    auto& label = pDisplayGroup.add<Text>(text, TextStyle{.size = 11, .color = kCaption});
-    label.anchor = {0, 0.5f};
-    label.setPosition(at);
-  };
+  const auto caption = [this](const std::string& text, Vec2 at) { addCaption(text, at); };
   caption("x", {-128, -100});
   makeField(Property::X, {-95, -100}, 48, 4);
   caption("y", {-62, -100});

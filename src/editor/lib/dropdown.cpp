@@ -2,11 +2,12 @@
 
 #include <algorithm>
 
+#include "editor/editorstyle.h"
 #include "util/xmlnode.h"
 
 namespace {
 
-constexpr Color kChosen{0.8f, 0.9f, 1};
+using EditorStyle::kChosen;
 constexpr Color kEdge = Color::hex(0xa9aeb8);
 constexpr float kFontSize = 11;
 
