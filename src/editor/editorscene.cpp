@@ -82,57 +82,16 @@ constexpr const char* kWindowButtons[] = {"itemsbutton",     "transformationbutt
 void EditorScene::create(const SceneParams& params) {
   pSceneXML = params.as<BookSceneParams>().sceneXML;
   if (!pSceneXML) return;
-  buildScene(*pSceneXML);
+  // A game that takes the whole scene is edited as a page with its one layer.
+  pContent.build(*pSceneXML, {.kind = SceneContent::kindOf(*pSceneXML)});
   buildToolbar();
-  pTriggersManager.enableTriggers();
   if (1 / gStage->pixelsPerUnit() < kHDContentScale) {
     applyHDLayout();
   } else {
     tileWindows();
   }
   settleWindows();
-
-  pSceneItem.pDisplayGroup.dispatch({"enterScene"});
-  if (BookPage* page = pPagesManager.pCurrentPage) PagesManager::dispatchEnterEvent(*page);
-  for (SceneLayer* layer : pLayers) layer->dispatchOnLoadEvent();
-}
-
-void EditorScene::buildScene(XmlNode& xml) {
-  const std::string id = xml.attribute("id", "");
-  const Path& path = gBookManager->pResourcesPath;
-  Group& page = pSceneItem.build(id, xml, path);
-  pTriggersManager.addItem(pSceneItem);
-  if (const auto actions = xml.attribute("actions"))
-    pTriggersManager.addActions(pSceneItem, *actions);
-  pPagesManager.build(xml.child("pages"), pTriggersManager);
-
-  // A game that takes the whole scene has its one layer beside the scene's other elements, and its
-  // pictures and sounds in the scene's own folder.
-  const bool wholeScene = !xml.child("layers") && xml.child("layer");
-  const Path scenePath = wholeScene ? path + (id + "/") : path;
-  for (const XmlNode* sound : xml.listed("preloading", "sound")) {
-    const std::string soundId = sound->attribute("id", "");
-    pPreloaded[soundId] = gSoundManager->preload(
-        soundId, scenePath + ((wholeScene ? "sound/" : "") + sound->value().value_or("")));
-  }
-  for (const XmlNode* speech : xml.listed("preloading", "speech")) {
-    const std::string speechId = speech->attribute("id", "");
-    pPreloaded[speechId] =
-        gSoundManager->preload(speechId, gBookManager->speechFile(speech->value().value_or("")));
-  }
-
-  std::vector<XmlNode*> layers = xml.listed("layers", "layer");
-  if (wholeScene) layers = {xml.child("layer")};
-  const Path layerPath = wholeScene ? scenePath + "assets/" : path;
-  for (const XmlNode* layerXML : layers) {
-    SceneLayer& layer = *pLayers.emplace_back(&page.attach<SceneLayer>());
-    layer.build(*layerXML, layerPath, &pTriggersManager);
-    if (layerXML->flag("istext")) layer.pDisplayGroup.visible = gConfig->getTextOn();
-  }
-  pTriggersManager.pSequencer.addSequences(xml.child("sequences"));
-
-  const float padding = std::max(xml.number("padding", 0), 0.f);
-  page.setPosition({-padding / 2, -padding / 4});
+  pContent.enter();
 }
 
 void EditorScene::buildToolbar() {
@@ -177,7 +136,7 @@ void EditorScene::showWindows() {
 }
 
 void EditorScene::applyHDLayout() {
-  pSceneItem.pDisplayGroup.setScale(kHDScale);
+  pContent.pSceneItem.pDisplayGroup.setScale(kHDScale);
   if (!pToolbar) return;
   Group& windowsBar = pToolbar->group("windowsbar");
   windowsBar.setScale(kHDScale);
@@ -270,9 +229,7 @@ void EditorScene::afterExit() {
   gCodeAnimationsManager->destroy();
   gAudio->stopAll();
   // Only what this visit loaded: the main theme and the interface sounds stay for the whole run.
-  for (const auto& [id, sound] : pPreloaded) {
-    if (gSoundManager->getHandlerById(id) == sound) gSoundManager->release(id);
-  }
+  pContent.releaseSounds();
 }
 
 void EditorScene::overlayBegan(const std::string& /*name*/) {
@@ -286,7 +243,7 @@ void EditorScene::overlayEnded(const std::string& /*name*/) {
 // Listeners.
 
 void EditorScene::attachEditingListeners() {
-  for (SceneLayer* layer : pLayers) {
+  for (SceneLayer* layer : pContent.pLayers) {
     for (const Handle<SceneItem>& item : layer->pItems) {
       if (item) listenTo(*item);
     }
@@ -295,7 +252,7 @@ void EditorScene::attachEditingListeners() {
 
 void EditorScene::disableEditingEvents() {
   pEditingScope.cancelAll();
-  for (SceneLayer* layer : pLayers) {
+  for (SceneLayer* layer : pContent.pLayers) {
     for (const Handle<SceneItem>& item : layer->pItems) {
       if (!item) continue;
       item->pDisplayGroup.touches().clear();
@@ -321,7 +278,7 @@ SceneItem* EditorScene::itemAt(Vec2 point) const {
   const auto hits = gInput->hitsAt(point);
   for (const DisplayObject* object = hits.empty() ? nullptr : hits.front().get(); object;
        object = object->parent()) {
-    for (SceneLayer* layer : pLayers) {
+    for (SceneLayer* layer : pContent.pLayers) {
       for (const Handle<SceneItem>& item : layer->pItems) {
         if (item && &item->pDisplayGroup == object) return item.get();
       }
@@ -606,10 +563,10 @@ void EditorScene::modifyTransitionXML(SceneItem& item, std::string_view attribut
 
 SceneItem* EditorScene::getItemById(std::string_view itemId, std::string_view layerId) const {
   // A layer without an id is not the one asked for when none is given.
-  for (SceneLayer* layer : pLayers) {
+  for (SceneLayer* layer : pContent.pLayers) {
     if (!layerId.empty() && layer->pId == layerId) return layer->getItemById(itemId);
   }
-  for (SceneLayer* layer : pLayers) {
+  for (SceneLayer* layer : pContent.pLayers) {
     if (SceneItem* item = layer->getItemById(itemId)) return item;
   }
   return nullptr;
@@ -624,19 +581,19 @@ void EditorScene::save() {
   }
 }
 
-void EditorScene::play() { gBookManager->gotoScene(pSceneItem.pId, true); }
+void EditorScene::play() { gBookManager->gotoScene(pContent.pSceneItem.pId, true); }
 
 void EditorScene::toggleEditing() {
   if (pEditing) {
     disableEditingEvents();
     // Anew, so that the handlers on the scene and its layers, which stayed, are not doubled.
-    pTriggersManager.disableTriggers();
-    pTriggersManager.enableTriggers();
+    pContent.pTriggersManager.disableTriggers();
+    pContent.pTriggersManager.enableTriggers();
     pEditing = false;
     save();
     selectItem(nullptr);
   } else {
-    pTriggersManager.disableTriggers();
+    pContent.pTriggersManager.disableTriggers();
     attachEditingListeners();
     pEditing = true;
   }

@@ -5,9 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/booksystem/pagesmanager.h"
-#include "core/booksystem/scenelayer.h"
-#include "core/booksystem/triggersmanager.h"
+#include "core/booksystem/scenecontent.h"
 #include "platform/audio/audio.h"
 #include "platform/display/image.h"
 #include "platform/display/shape.h"
@@ -45,15 +43,15 @@ class EditorScene final : public Scene {
   // What the windows read.
 
   SceneItem* getSelectedItem() const { return pSelected.get(); }
-  TriggersManager& getTriggersManager() { return pTriggersManager; }
-  const std::vector<SceneLayer*>& getLayers() const { return pLayers; }
+  TriggersManager& getTriggersManager() { return pContent.pTriggersManager; }
+  const std::vector<SceneLayer*>& getLayers() const { return pContent.pLayers; }
   XmlNode* getSceneXML() const { return pSceneXML.get(); }
   /// The item of that layer, or, when no layer has that id, the first item of any; null for
   /// none.
   SceneItem* getItemById(std::string_view itemId, std::string_view layerId = {}) const;
   /// The scene itself, as its actions know it.
   // cppcheck-suppress returnTempReference
-  SceneItem& sceneItem() { return pSceneItem; }
+  SceneItem& sceneItem() { return pContent.pSceneItem; }
 
   EditorMarks& marks(const SceneItem& item) { return pMarks[&item]; }
   EditorMarks& marks(const SceneLayer& layer) { return pMarks[&layer]; }
@@ -102,7 +100,6 @@ class EditorScene final : public Scene {
   SequencerWindow* getSequencerWindow() const { return pSequencerWindow; }
 
  private:
-  void buildScene(XmlNode& xml);
   void buildToolbar();
   void toggleWindow(std::size_t index);
   /// Lays the windows out for an ordinary screen: the items list at its own spot, the others in
@@ -128,13 +125,9 @@ class EditorScene final : public Scene {
   /// Whether a change may go on: editing is on and something is selected.
   bool mayChange() const;
 
-  TriggersManager pTriggersManager{pScope};
-  SceneItem& pSceneItem = pDisplayGroup.attach<SceneItem>("scene");
-  PagesManager& pPagesManager = pDisplayGroup.attach<PagesManager>();
+  /// The page as it is played. The sounds that it loaded go when the visit ends.
+  SceneContent pContent{pScope, pDisplayGroup};
   std::shared_ptr<XmlNode> pSceneXML;
-  std::vector<SceneLayer*> pLayers;
-  /// The sounds that this visit loaded, which it releases when it goes.
-  std::map<std::string, SoundHandle> pPreloaded;
 
   bool pEditing = true;
   Handle<SceneItem> pSelected;

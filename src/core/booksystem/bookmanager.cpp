@@ -142,13 +142,3 @@ std::string BookManager::translated(std::string_view element) const {
 Path BookManager::speechFile(std::string_view name) const {
   return pResourcesPath + "speech/" + gConfig->getVoiceLanguage() + "/" + name;
 }
-
-void BookManager::preloadSounds(const XmlNode& sceneXML) const {
-  for (const XmlNode* sound : sceneXML.listed("preloading", "sound")) {
-    gSoundManager->preload(sound->attribute("id", ""),
-                           pResourcesPath + sound->value().value_or(""));
-  }
-  for (const XmlNode* speech : sceneXML.listed("preloading", "speech")) {
-    gSoundManager->preload(speech->attribute("id", ""), speechFile(speech->value().value_or("")));
-  }
-}

@@ -56,8 +56,6 @@ class BookManager {
 
   /// A spoken line of the book, in the voice language.
   Path speechFile(std::string_view name) const;
-  /// Keeps the sounds and lines that a scene's `<preloading>` lists, under their ids.
-  void preloadSounds(const XmlNode& sceneXML) const;
 
   std::string pId;
   /// The `<book>` element, which the editor changes in place.

@@ -27,44 +27,27 @@ void BookScene::create(const SceneParams& params) {
   gCodeAnimationsManager->init();
   buildScene(*xml);
   if (gConfig->pEditingMode) addEditButton();
-  pNavigationButtons = pSceneItem.pDisplayGroup.attach<NavigationButtons>();
+  pNavigationButtons = pContent.pSceneItem.pDisplayGroup.attach<NavigationButtons>();
 
-  pTriggersManager.enableTriggers();
-  pSceneItem.pDisplayGroup.dispatch({"enterScene"});
-  if (BookPage* page = pPagesManager.pCurrentPage) PagesManager::dispatchEnterEvent(*page);
-  for (SceneLayer* layer : pLayers) layer->dispatchOnLoadEvent();
+  pContent.enter();
 }
 
 void BookScene::buildScene(XmlNode& xml) {
-  Group& sceneGroup = pSceneItem.build(xml.attribute("id", ""), xml, gBookManager->pResourcesPath);
-  pTriggersManager.addItem(pSceneItem);
-  if (const auto actions = xml.attribute("actions"))
-    pTriggersManager.addActions(pSceneItem, *actions);
-  pPagesManager.build(xml.child("pages"), pTriggersManager);
-  gBookManager->preloadSounds(xml);
-
-  for (const XmlNode* layerXML : xml.listed("layers", "layer")) {
-    SceneLayer& layer = *pLayers.emplace_back(&sceneGroup.attach<SceneLayer>());
-    layer.build(*layerXML, gBookManager->pResourcesPath, &pTriggersManager);
-    if (layerXML->flag("istext")) layer.pDisplayGroup.visible = gConfig->getTextOn();
-  }
-  pTriggersManager.pSequencer.addSequences(xml.child("sequences"));
-
+  pContent.build(xml, {});
   pFollowsTilt = xml.flag("accelerometer");
   pPadding = std::max(xml.number("padding", 0), 0.f);
-  sceneGroup.setPosition({-pPadding / 2, -pPadding / 4});
 }
 
 void BookScene::addEditButton() {
   auto& button =
       pDisplayGroup.add<Image>("resource/editor/editbutton.png", Vec2{38, 32}, Vec2{46, 700});
-  button.onTap(pScope, [this] { gBookManager->gotoScene(pSceneItem.pId); });
+  button.onTap(pScope, [this] { gBookManager->gotoScene(pContent.pSceneItem.pId); });
 }
 
 void BookScene::enter() {
   pListeners.everyFrame([this] { onFrame(); });
   // With nothing to turn, taking the focus would only keep a sweeping finger from the game.
-  if (pPagesManager.pPages.size() > 1) listenForSwipes();
+  if (pContent.pPagesManager.pPages.size() > 1) listenForSwipes();
   if (pFollowsTilt) {
     pListeners.listen(gAccelerometer->readings(),
                       [this](const Acceleration& reading) { onTilt(reading); });
@@ -92,7 +75,7 @@ void BookScene::listenForSwipes() {
     pFingerPosition = touch.position.x;
     if (touch.began()) pSwipeTrail = {pFingerPosition};
   };
-  trackTouches(pListeners, pSceneItem.pDisplayGroup,
+  trackTouches(pListeners, pContent.pSceneItem.pDisplayGroup,
                {.accepts = [this](const Touch&) { return !pGlide; },
                 .onPress = follow,
                 .onMove = follow,
@@ -109,7 +92,7 @@ void BookScene::endSwipe() {
 }
 
 void BookScene::onFrame() {
-  if (gInput->hasFocus(pSceneItem.pDisplayGroup)) {
+  if (gInput->hasFocus(pContent.pSceneItem.pDisplayGroup)) {
     pSwipeTrail.push_back(pFingerPosition);
     if (pSwipeTrail.size() > kSwipeFrames + 1) pSwipeTrail.pop_front();
   } else if (!pGlide) {
@@ -120,7 +103,7 @@ void BookScene::onFrame() {
   } else {
     moveScene(pGlide->to - pScroll);
     pGlide.reset();
-    pTriggersManager.enableTouchTriggers();
+    pContent.pTriggersManager.enableTouchTriggers();
   }
 }
 
@@ -129,9 +112,10 @@ void BookScene::turnFromText(TriggersManager::Turn turn) {
 }
 
 void BookScene::changePage(float speed, bool fromText) {
-  BookPage* from = pPagesManager.pCurrentPage;
-  const float way = speed > 0 ? pPagesManager.nextPage() : pPagesManager.previousPage();
-  BookPage* to = pPagesManager.pCurrentPage;
+  BookPage* from = pContent.pPagesManager.pCurrentPage;
+  const float way =
+      speed > 0 ? pContent.pPagesManager.nextPage() : pContent.pPagesManager.previousPage();
+  BookPage* to = pContent.pPagesManager.pCurrentPage;
   if (to == from) {
     if (!fromText) return;
     const bool atTheEnd =
@@ -139,7 +123,7 @@ void BookScene::changePage(float speed, bool fromText) {
     // Nothing of a scene that is being left may act any more.
     if (!atTheEnd) {
       stopListening();
-      pTriggersManager.disableTriggers();
+      pContent.pTriggersManager.disableTriggers();
     }
     return;
   }
@@ -151,7 +135,7 @@ void BookScene::changePage(float speed, bool fromText) {
 
 void BookScene::moveScene(float delta) {
   pScroll += delta;
-  for (SceneLayer* layer : pLayers) layer->move(delta, SceneLayer::Axis::X, pTiltOffset);
+  for (SceneLayer* layer : pContent.pLayers) layer->move(delta, SceneLayer::Axis::X, pTiltOffset);
 }
 
 void BookScene::onTilt(const Acceleration& reading) {

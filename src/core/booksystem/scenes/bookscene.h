@@ -5,9 +5,7 @@
 #include <vector>
 
 #include "core/booksystem/navigationbuttons.h"
-#include "core/booksystem/pagesmanager.h"
-#include "core/booksystem/scenelayer.h"
-#include "core/booksystem/triggersmanager.h"
+#include "core/booksystem/scenecontent.h"
 #include "platform/scene/scene.h"
 
 struct Acceleration;
@@ -28,7 +26,7 @@ class BookScene final : public Scene {
   /// Slides the layers to the left by `delta` times their depth.
   void moveScene(float delta);
 
-  TriggersManager& getTriggersManager() { return pTriggersManager; }
+  TriggersManager& getTriggersManager() { return pContent.pTriggersManager; }
   float scroll() const { return pScroll; }
 
  private:
@@ -50,11 +48,8 @@ class BookScene final : public Scene {
   /// Stops listening to the finger, the frames and the tilt.
   void stopListening();
 
-  TriggersManager pTriggersManager{pScope, [this](auto turn) { turnFromText(turn); }};
-  /// The scene as its actions know it. Its group holds the layers and the back button.
-  SceneItem& pSceneItem = pDisplayGroup.attach<SceneItem>("scene");
-  PagesManager& pPagesManager = pDisplayGroup.attach<PagesManager>();
-  std::vector<SceneLayer*> pLayers;
+  /// Its scene item's group holds the layers and the back button.
+  SceneContent pContent{pScope, pDisplayGroup, [this](auto turn) { turnFromText(turn); }};
   Handle<NavigationButtons> pNavigationButtons;
   /// The frames, the swipe and the tilt, which end when the scene is left.
   Scope pListeners{pScope};

@@ -1,14 +1,11 @@
 #pragma once
 
-#include <map>
 #include <memory>
 #include <string>
 
 #include "core/booksystem/optionsbar.h"
+#include "core/booksystem/scenecontent.h"
 #include "core/booksystem/sceneitems/imageitem.h"
-#include "core/booksystem/scenelayer.h"
-#include "core/booksystem/triggersmanager.h"
-#include "platform/audio/audio.h"
 #include "platform/scene/scene.h"
 
 /// A game that takes a whole book scene: one layer, actions of its own, the sounds that it
@@ -21,7 +18,7 @@ class WholeScene : public Scene {
   void enter() final;
   void overlayEnded(const std::string& name) final;
 
-  TriggersManager& getTriggersManager() { return pTriggersManager; }
+  TriggersManager& getTriggersManager() { return pContent.pTriggersManager; }
 
  protected:
   /// Builds the frame from the scene element, and gives the game its own element, which may be
@@ -43,21 +40,14 @@ class WholeScene : public Scene {
   XmlNode& orEmpty(XmlNode* xml) const { return xml ? *xml : *pEmpty; }
 
   /// Into which the game puts its own pictures, in the coordinates of the design area.
-  Group& layerGroup() { return pLayer->pDisplayGroup; }
-  Path assetsFolder() const { return pFolder + "assets/"; }
+  Group& layerGroup() { return pContent.pLayers.front()->pDisplayGroup; }
+  const Path& assetsFolder() const { return pContent.layerFolder(); }
 
  private:
   void onDestroy() override;
-  void buildScene(XmlNode& xml);
-  void preload(const XmlNode& xml);
-
-  TriggersManager pTriggersManager{pScope};
-  SceneItem& pSceneItem = pDisplayGroup.attach<SceneItem>("scene");
-  SceneLayer* pLayer = nullptr;
+  /// Leaving it releases the sounds that it preloaded, and nothing that others keep.
+  SceneContent pContent{pScope, pDisplayGroup};
   Handle<OptionsBar> pOptionsBar;
   std::shared_ptr<XmlNode> pSceneXML;
   std::shared_ptr<XmlNode> pEmpty = XmlNode::newNode("item");
-  Path pFolder;
-  /// What this scene preloaded, so that leaving it releases those and nothing that others keep.
-  std::map<std::string, SoundHandle> pPreloaded;
 };
