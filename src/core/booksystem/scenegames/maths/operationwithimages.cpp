@@ -1,4 +1,4 @@
-#include "core/booksystem/scenegames/operationwithimages.h"
+#include "core/booksystem/scenegames/maths/operationwithimages.h"
 
 #include "core/booksystem/soundmanager.h"
 

@@ -1,4 +1,4 @@
-#include "core/booksystem/scenegames/traceshapes/traceshapes.h"
+#include "core/booksystem/scenegames/direction/traceshapes.h"
 
 #include "core/booksystem/scenegames/traceshapes/traceableshape.h"
 #include "core/booksystem/scenelayer.h"

@@ -1,4 +1,4 @@
-#include "core/booksystem/scenegames/mazewithgravity.h"
+#include "core/booksystem/scenegames/direction/mazewithgravity.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "core/booksystem/scenegames/tapmovingobjects.h"
+#include "core/booksystem/scenegames/arcade/tapmovingobjects.h"
 
 #include <fmt/format.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/booksystem/scenegames/sortinggame.h"
+#include "core/booksystem/scenegames/maths/sortinggame.h"
 
 /// A picture cut into labelled strips, which comes whole when the labels are in order.
 class SortImageByNumbers final : public SortingGame {

@@ -1,4 +1,4 @@
-#include "core/booksystem/scenegames/sortimagebynumbers.h"
+#include "core/booksystem/scenegames/maths/sortimagebynumbers.h"
 
 #include "core/booksystem/sceneitems/simpletextitem.h"
 #include "platform/display/image.h"

@@ -1,4 +1,4 @@
-#include "core/booksystem/scenegames/additionanditemscount.h"
+#include "core/booksystem/scenegames/maths/additionanditemscount.h"
 
 #include <fmt/core.h>
 

@@ -1,4 +1,4 @@
-#include "core/booksystem/scenegames/mazewitharrows.h"
+#include "core/booksystem/scenegames/direction/mazewitharrows.h"
 
 #include "core/booksystem/soundmanager.h"
 #include "platform/display/image.h"

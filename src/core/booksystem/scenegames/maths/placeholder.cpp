@@ -1,4 +1,4 @@
-#include "core/booksystem/scenegames/placeholder.h"
+#include "core/booksystem/scenegames/maths/placeholder.h"
 
 #include "core/booksystem/soundmanager.h"
 #include "platform/display/shape.h"

@@ -1,4 +1,4 @@
-#include "core/booksystem/scenegames/sortinggame.h"
+#include "core/booksystem/scenegames/maths/sortinggame.h"
 
 #include "core/booksystem/scenegames/framework/places.h"
 #include "util/easing.h"

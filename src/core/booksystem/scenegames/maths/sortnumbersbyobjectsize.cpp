@@ -1,4 +1,4 @@
-#include "core/booksystem/scenegames/sortnumbersbyobjectsize.h"
+#include "core/booksystem/scenegames/maths/sortnumbersbyobjectsize.h"
 
 #include "core/booksystem/sceneitems/simpletextitem.h"
 

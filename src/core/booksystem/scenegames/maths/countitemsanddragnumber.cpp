@@ -1,4 +1,4 @@
-#include "core/booksystem/scenegames/countitemsanddragnumber.h"
+#include "core/booksystem/scenegames/maths/countitemsanddragnumber.h"
 
 namespace {
 

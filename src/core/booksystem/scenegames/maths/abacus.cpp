@@ -1,4 +1,4 @@
-#include "core/booksystem/scenegames/abacus.h"
+#include "core/booksystem/scenegames/maths/abacus.h"
 
 #include <fmt/core.h>
 

@@ -1,4 +1,4 @@
-#include "core/booksystem/scenegames/additionpuzzle.h"
+#include "core/booksystem/scenegames/maths/additionpuzzle.h"
 
 #include <fmt/core.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/booksystem/scenegames/sortinggame.h"
+#include "core/booksystem/scenegames/maths/sortinggame.h"
 
 /// Things with numbers below them, to be put in a row from the largest to the smallest.
 class SortNumbersByObjectSize final : public SortingGame {

@@ -1,4 +1,4 @@
-#include "core/booksystem/scenegames/slingshot.h"
+#include "core/booksystem/scenegames/arcade/slingshot.h"
 
 #include <fmt/format.h>
 
