@@ -52,6 +52,18 @@ struct Probe final : RoundGame {
   Handle<Piece> b;
 };
 
+/// A game of its own frame, as the arcade games are: it takes five of the puzzles at its start.
+struct DirectProbe final : Game {
+  DirectProbe() : Game({.area = kFullArea}) {}
+
+  void play() override {
+    dealt.clear();
+    for (int i = 0; i < 5; ++i) dealt += pPuzzles.next()->value().value_or("");
+  }
+
+  std::string dealt;
+};
+
 class Framework : public BookTest {
  protected:
   /// Builds the game without starting it.
@@ -108,6 +120,18 @@ TEST_F(Framework, DealsTheLevelsPuzzlesInTurn) {
     game.startGame(level);
     solve(game, 5);
     EXPECT_EQ(game.dealt, dealt);
+  }
+}
+
+TEST_F(Framework, GamesOfTheirOwnFrameChooseTheirPuzzlesByTheSameRule) {
+  (*gGameModules)["direct"] = [] { return std::make_unique<DirectProbe>(); };
+  openScene({.items = R"(<item type="game" id="game" gamemodule="direct" left="666" top="480">
+      <puzzles><puzzle level="1">a</puzzle><puzzle level="2">b</puzzle><puzzle level="1">c</puzzle>
+      </puzzles></item>)"});
+  auto& game = item<DirectProbe>("game");
+  for (const auto& [level, dealt] : {std::pair{1, "acaca"}, {2, "bbbbb"}, {3, "abcab"}}) {
+    game.startGame(level);
+    EXPECT_EQ(game.dealt, dealt) << "level " << level;
   }
 }
 

@@ -191,13 +191,8 @@ void AirHockey::play() {
 }
 
 void AirHockey::chooseBrain() {
-  const auto puzzles = pItemXML->listed("puzzles", "puzzle");
-  const XmlNode* puzzle = puzzles.front();
-  if (puzzles.size() > 1) {
-    const auto found = std::ranges::find_if(
-        puzzles, [this](const XmlNode* each) { return each->integer("level") == pLevel; });
-    if (found != puzzles.end()) puzzle = *found;
-  }
+  // A game is one match: the first puzzle of the level sets the bear's wits.
+  const XmlNode* puzzle = pPuzzles[0];
   pBrain.pTimer.cancel();
   const auto force = [puzzle](std::string_view name) {
     return static_cast<float>(readClamped(*puzzle, name, 0, 0, kStrongest));

@@ -111,7 +111,6 @@ class AirHockey final : public Game {
   std::optional<Touch> pHeld;
   Vec2 pGrip;
   bool pActive = false;
-  bool pGameFinished = false;
   int pScoreToWin = 5;
   /// How long the puck has lain still while in play.
   Milliseconds pStillFor = 0;

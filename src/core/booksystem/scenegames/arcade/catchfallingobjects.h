@@ -95,7 +95,6 @@ class CatchFallingObjects : public Game {
   float bottomEdge() const;
 
   CatchRules pRules;
-  bool pGameFinished = false;
   bool pAnimating = true;
   int pTotalScore = 0;
   int pTime = 0;

@@ -117,11 +117,11 @@ Slingshot::Slingshot(Twin twin)
     : Game({.start = Start::NoLevel,
             .needs = {"scenario/item", "bullet", "rubbers/backx", "rubbers/backy", "rubbers/frontx",
                       "rubbers/fronty", "puzzles/puzzle/item"},
-            .completion = {.hasLevels = twin == Twin::Snow}}),
+            .completion = {.hasLevels = twin == Twin::Snow},
+            .puzzles = PuzzleOrder::AsItemSays}),
       pTwin(twin == Twin::Snow ? kSnow : kPaper) {}
 
 void Slingshot::buildGame(const XmlNode& item) {
-  pIterations = std::max(1, item.integer("iterations", 5));
   pExplosion = std::make_shared<EmitterDescription>(EmitterDescription::load(pTwin.explosion));
   gPhysics->start(kGravity);
   for (const XmlNode* scenario : item.listed("scenario", "item")) addScenarioItem(*scenario);
@@ -157,14 +157,9 @@ void Slingshot::addRestartButton(const XmlNode& button) {
 }
 
 void Slingshot::play() {
-  const auto puzzles = pItemXML->listed("puzzles", "puzzle");
-  pPuzzles.assign(puzzles.begin(), puzzles.end());
-  if (pPuzzles.size() > 1 && pItemXML->flag("random")) pPuzzles = th->unsortTable(pPuzzles);
-  pIndex = 0;
-  pIteration = 0;
   pTimer.cancel();
   pDragTimer.cancel();
-  pDragging = 0;
+  pDrag = Drag::None;
   // Whatever the last game left lies in its own world group.
   pBulletGroup.remove();
   pPieces.clear();
@@ -214,12 +209,12 @@ void Slingshot::nextIteration(bool retry) {
   pIsStrongCrash = false;
   if (!retry) {
     ++pIteration;
-    pIndex = pIndex % pPuzzles.size() + 1;
+    pPuzzle = pPuzzles.next();
   }
   for (Piece& piece : pPieces) piece.picture.remove();
   pPieces.clear();
   resetBullet();
-  const XmlNode& puzzle = *pPuzzles[pIndex - 1];
+  const XmlNode& puzzle = *pPuzzle;
   pTargetPosition = puzzle.number("left", 500);
   std::vector<int> greetings;
   if (pTwin.greets) greetings = th->unsortedTable(kGreetings);
@@ -380,7 +375,7 @@ bool Slingshot::onDragScenario(const Touch& touch) {
   if (touch.began()) {
     gInput->setFocus(pGameGroup, touch);
     pDragX = touch.position.x;
-    pDragging = 1;
+    pDrag = Drag::Held;
     pSpeed = 0;
     pDragTimer.cancel();
     return true;
@@ -392,7 +387,7 @@ bool Slingshot::onDragScenario(const Touch& touch) {
     pDragX = touch.position.x;
   } else {
     gInput->releaseFocus(touch);
-    pDragging = 2;
+    pDrag = Drag::Gliding;
   }
   return true;
 }
@@ -491,15 +486,15 @@ void Slingshot::checkGameEnd() {
 void Slingshot::onEnterFrame() {
   if (!pLaidOut || !pBullet) return;
   if (pState == State::Shooting) {
-    if (pDragging == 0) {
+    if (pDrag == Drag::None) {
       moveScenario(pScenarioOffset - kHomeSpeed);
       updateRubbers(false);
-    } else if (pDragging == 2) {
+    } else if (pDrag == Drag::Gliding) {
       pSpeed =
           pSpeed > 0 ? std::max(pSpeed - kGlideBrake, 0.f) : std::min(pSpeed + kGlideBrake, 0.f);
       moveScenario(pScenarioOffset - pSpeed);
       if (pSpeed == 0 && !pDragTimer.active()) {
-        pDragTimer = pPlayScope.after(kGlideRest, [this] { pDragging = 0; });
+        pDragTimer = pPlayScope.after(kGlideRest, [this] { pDrag = Drag::None; });
       }
     }
   } else {

@@ -36,6 +36,16 @@ class Slingshot final : public Game {
     GameFinished,
   };
 
+  /// The child's hold on the landscape.
+  enum class Drag {
+    /// The camera slides home by itself.
+    None,
+    /// A finger moves it.
+    Held,
+    /// It glides on after the finger has gone, slowing down.
+    Gliding,
+  };
+
   struct ScenarioItem {
     Image* picture;
     float originalX;
@@ -106,18 +116,15 @@ class Slingshot final : public Game {
   Handle<Line> pBackRubber;
   Handle<Line> pFrontRubber;
   std::vector<Piece> pPieces;
-  std::vector<const XmlNode*> pPuzzles;
-  std::size_t pIndex = 0;
-  int pIteration = 0;
-  int pIterations = 5;
+  /// The construction that stands, which a retry builds again.
+  const XmlNode* pPuzzle = nullptr;
   float pScenarioOffset = 0;
   float pTargetPosition = 0;
   Ticket pTimer;
   Ticket pDragTimer;
   bool pIsStrongCrash = false;
   Handle<Image> pRestartButton;
-  /// The landscape drag: 0 none, 1 a finger down, 2 gliding after the finger has gone.
-  int pDragging = 0;
+  Drag pDrag = Drag::None;
   float pSpeed = 0;
   float pDragX = 0;
   bool pLaidOut = false;

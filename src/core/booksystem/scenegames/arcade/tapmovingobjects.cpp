@@ -20,6 +20,9 @@ namespace {
 
 constexpr int kLives = 5;
 constexpr Vec2 kLifeIconSize{40, 40};
+/// The first life from the score, and the next from the one before.
+constexpr Vec2 kFirstLife{-91, 55};
+constexpr float kLifeSpacing = 45;
 constexpr Vec2 kLostLifeSize{85, 85};
 /// Things thrown up fall back to here, below the screen.
 constexpr float kFallenY = 1020;
@@ -89,7 +92,6 @@ void TapMovingObjects::buildGame(const XmlNode& item) {
 
 void TapMovingObjects::play() {
   pTotalScore = 0;
-  pLives = kLives;
   pScore->changeText("0");
   for (auto& object : pObjects) {
     if (object->image) object->image->remove();
@@ -100,27 +102,18 @@ void TapMovingObjects::play() {
     pGameOverText->visible = false;
   }
 
-  if (pLivesRepresentation.empty()) {
-    const Vec2 at = pScore->pDisplayGroup.position();
-    for (int i = 0; i < kLives; ++i) {
-      pLivesRepresentation.emplace_back(
-          pGameGroup.add<Image>(pResourcesPath + "snowgame/snowball.png", kLifeIconSize,
-                                Vec2{at.x - 91 + 45 * static_cast<float>(i), at.y + 55}));
-    }
-  }
-  for (auto& icon : pLivesRepresentation) icon->visible = true;
-
-  pXMLPuzzles = pItemXML->listed("puzzles", "puzzle");
+  pLives.draw(pGameGroup, pResourcesPath + "snowgame/snowball.png", kLifeIconSize,
+              pScore->pDisplayGroup.position() + kFirstLife, kLifeSpacing, kLives);
   pWave = 0;
   nextIteration();
 }
 
 void TapMovingObjects::nextIteration() {
-  pWave = std::min(pWave + 1, pXMLPuzzles.size());
+  pWave = std::min(pWave + 1, pPuzzles.size());
   pGameFinished = false;
   pNumItems = 0;
   pNumItemsToComplete =
-      readClamped(*pXMLPuzzles[pWave - 1], "numitemstocomplete", 10, 1, kLargestNumber);
+      readClamped(*pPuzzles[pWave - 1], "numitemstocomplete", 10, 1, kLargestNumber);
   if (pProgressBar) {
     pProgressBar->cancelTweens();
     pProgressBar->x = pStartX;
@@ -131,7 +124,7 @@ void TapMovingObjects::nextIteration() {
 }
 
 void TapMovingObjects::giveNextPieceGroup() {
-  const XmlNode& wave = *pXMLPuzzles[pWave - 1];
+  const XmlNode& wave = *pPuzzles[pWave - 1];
   const int shortest = readClamped(wave, "mincreationdelay", 1, 1, kLongestShowing);
   const int longest = readClamped(wave, "maxcreationdelay", 1, 1, kLongestShowing);
   pTimer = pPlayScope.after(drawFrom(static_cast<float>(shortest), static_cast<float>(longest)),
@@ -158,7 +151,7 @@ std::optional<bool> TapMovingObjects::createPiece(bool bombAllowed) {
     std::erase_if(kinds, [](const XmlNode* kind) { return kind->number("value", 10) < 0; });
   if (kinds.empty()) return std::nullopt;
   const XmlNode& kind = *gRandom->pick(kinds);
-  const XmlNode& wave = *pXMLPuzzles[pWave - 1];
+  const XmlNode& wave = *pPuzzles[pWave - 1];
   const float factor = std::max(wave.number("speedfactor", 1), kSlowestFactor);
 
   const auto box = numbers(kind, "creationbox", 4);
@@ -264,10 +257,10 @@ void TapMovingObjects::targetMissed(Object& object) {
   // After the end the thing stays where its fall ended, until the next start.
   if (pGameFinished) return;
   if (object.pPoints > 0) {
-    --pLives;
-    Image& icon = *pLivesRepresentation[static_cast<std::size_t>(kLives - 1 - pLives)];
-    icon.visible = false;
-    burst("resource/particles/snowexplosion.json", icon.position(), 0.5f);
+    if (Image* icon = pLives.lose()) {
+      icon->visible = false;
+      burst("resource/particles/snowexplosion.json", icon->position(), 0.5f);
+    }
     Image& lost =
         pGameGroup.add<Image>(pResourcesPath + "tapmovingobjects/snowballfail.png", kLostLifeSize,
                               Vec2{object.image->x, visibleDesignArea().bottom - 40});
@@ -280,7 +273,7 @@ void TapMovingObjects::targetMissed(Object& object) {
     playSound("gamewrong");
   }
   destroyObject(object);
-  if (pLives <= 0) gameOver();
+  if (pLives.left() == 0) gameOver();
 }
 
 void TapMovingObjects::gameOver() {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/booksystem/scenegames/framework/game.h"
+#include "core/booksystem/scenegames/framework/arcadegame.h"
 #include "platform/display/emitter.h"
 #include "platform/display/image.h"
 
@@ -52,15 +52,14 @@ class TapMovingObjects final : public Game {
   void burst(const char* description, Vec2 at, float scale = 1);
 
   std::vector<XmlNode*> pXMLObjects;
-  std::vector<XmlNode*> pXMLPuzzles;
-  /// The wave being played, from 1.
+  /// The wave being played, from 1: one of the puzzles, the last of which repeats.
   std::size_t pWave = 0;
   int pNumItems = 0;
   int pNumItemsToComplete = 10;
   std::vector<std::unique_ptr<Object>> pObjects;
   int pTotalScore = 0;
-  int pLives = 5;
-  std::vector<Handle<Image>> pLivesRepresentation;
+  /// Counted from the left, the first goes first.
+  Lives pLives{Lives::Order::FirstFirst};
   Handle<SimpleTextItem> pScore;
   Handle<Image> pProgressBar;
   float pStartX = 0;
@@ -72,7 +71,6 @@ class TapMovingObjects final : public Game {
   Ticket pTimer;
   std::vector<Vec2> pEndPoints;
   bool pSlashSoundEnabled = true;
-  bool pGameFinished = false;
   std::vector<SoundHandle> pSlashSounds;
   /// Read once, for the many bursts of a game.
   std::map<std::string, EmitterDescription, std::less<>> pBursts;

@@ -24,6 +24,27 @@ constexpr float kScorePopScale = 0.5f;
 
 }  // namespace
 
+void Lives::draw(Group& parent, const Path& picture, Vec2 size, Vec2 first, float spacing,
+                 int count) {
+  for (auto& life : pPictures) {
+    if (life) life->remove();
+  }
+  pPictures.clear();
+  for (int i = 0; i < count; ++i) {
+    pPictures.emplace_back(
+        parent.add<Image>(picture, size, first + Vec2{spacing * static_cast<float>(i), 0}));
+  }
+  pLeft = count;
+}
+
+Image* Lives::lose() {
+  if (pLeft == 0) return nullptr;
+  --pLeft;
+  const auto lost = static_cast<std::size_t>(
+      pOrder == Order::LastFirst ? pLeft : std::ssize(pPictures) - 1 - pLeft);
+  return lost < pPictures.size() ? pPictures[lost].get() : nullptr;
+}
+
 ArcadeGame::ArcadeGame(ArcadeRules rules, GameOptions options)
     : Game([&] {
         options.start = Start::NoLevel;
@@ -66,18 +87,9 @@ void ArcadeGame::play() {
 }
 
 void ArcadeGame::drawLives() {
-  for (auto& life : pLives) {
-    if (life) life->remove();
-  }
-  pLives.clear();
   const XmlNode& live = *pItemXML->child("score")->child("live");
-  const Vec2 first = scoreGroup().position() + live.position();
-  for (int i = 0; i < pLivesPerGame; ++i) {
-    pLives.emplace_back(
-        pPanel->pDisplayGroup.add<Image>(pResourcesPath + live.value().value_or(""), live.size(),
-                                         first + Vec2{kLifeSpacing * static_cast<float>(i), 0}));
-  }
-  pLivesLeft = pLivesPerGame;
+  pLives.draw(pPanel->pDisplayGroup, pResourcesPath + live.value().value_or(""), live.size(),
+              scoreGroup().position() + live.position(), kLifeSpacing, pLivesPerGame);
 }
 
 void ArcadeGame::nextLevel() {
@@ -104,8 +116,8 @@ void ArcadeGame::addScore() {
 }
 
 bool ArcadeGame::removeLive() {
-  if (pGameFinished || pLivesLeft == 0) return false;
-  if (Image* life = pLives[pLivesLeft - 1].get()) {
+  if (pGameFinished || pLives.left() == 0) return false;
+  if (Image* life = pLives.lose()) {
     life->setScale(0.7f);
     pPlayScope.tween(*life, {.scale = 1.2f, .time = 500, .easing = easeOutElastic});
     pPlayScope.tween(*life, {.scale = 0.0001f,
@@ -116,7 +128,7 @@ bool ArcadeGame::removeLive() {
                                if (life) life->remove();
                              }});
   }
-  if (--pLivesLeft == 0) endGame();
+  if (pLives.left() == 0) endGame();
   return true;
 }
 

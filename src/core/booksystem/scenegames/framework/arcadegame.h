@@ -10,6 +10,27 @@
 
 class SceneLayer;
 
+/// The life pictures of a game with lives, in a row: all are there at every start, and one goes
+/// with each life lost, given its farewell by the game.
+class Lives {
+ public:
+  /// The end of the row that a lost life is taken from.
+  enum class Order { LastFirst, FirstFirst };
+
+  explicit Lives(Order order = Order::LastFirst) : pOrder(order) {}
+
+  /// In place of the row before: `count` pictures, each `spacing` to the right of the one before.
+  void draw(Group& parent, const Path& picture, Vec2 size, Vec2 first, float spacing, int count);
+  /// Takes a life, and gives its picture; null when no life was left or its picture is gone.
+  Image* lose();
+  int left() const { return pLeft; }
+
+ private:
+  Order pOrder;
+  std::vector<Handle<Image>> pPictures;
+  int pLeft = 0;
+};
+
 /// What differs between the games that keep lives.
 struct ArcadeRules {
   /// The level-up sound plays as the level changes, or once the level is set up.
@@ -55,7 +76,7 @@ class ArcadeGame : public Game {
   /// Before the first level of a game, 0.
   int level() const { return pArcadeLevel; }
   int score() const { return pScore; }
-  int livesLeft() const { return pLivesLeft; }
+  int livesLeft() const { return pLives.left(); }
   /// The score item, in the panel's group.
   Group& scoreGroup() const;
 
@@ -74,9 +95,7 @@ class ArcadeGame : public Game {
   Handle<SimpleTextItem> pScoreItem;
   std::optional<ArcadeMessage> pMessage;
   Handle<PlayCurtain> pCurtain;
-  std::vector<Handle<Image>> pLives;
-  int pLivesLeft = 0;
+  Lives pLives;
   int pScore = 0;
   int pArcadeLevel = 0;
-  bool pGameFinished = true;
 };

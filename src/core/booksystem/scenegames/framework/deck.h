@@ -12,6 +12,10 @@ class Deck {
   /// The deck must not be empty.
   const Card& next() { return pCards[pDealt++ % pCards.size()]; }
 
+  std::size_t size() const { return pCards.size(); }
+  bool empty() const { return pCards.empty(); }
+  const Card& operator[](std::size_t index) const { return pCards[index]; }
+
  private:
   std::vector<Card> pCards;
   std::size_t pDealt = 0;

@@ -12,6 +12,7 @@
 #include "platform/display/shape.h"
 #include "platform/system/random.h"
 #include "platform/system/trace.h"
+#include "util/tablehelper.h"
 
 namespace {
 
@@ -54,6 +55,7 @@ void Game::onBuild(const XmlNode& item) {
       return trace("The game {} cannot be played without {}", pGameModule, path);
   }
 
+  pIterations = std::max(item.integer("iterations", pIterations), 1);
   if (const XmlNode* sound = item.child("sound")) loadSounds(*sound);
   pGameGroup.contentAnchored = pOptions.area.has_value();
   if (pOptions.area) pGameGroup.add<Rectangle>(*pOptions.area).visible = false;
@@ -88,7 +90,21 @@ void Game::startGame2(int level) {
   const GameStart start{pLevel.value_or(1), gBookManager->getCurrentSceneName().value_or(""),
                         pGameModule, gBookManager->pId};
   pDisplayGroup.dispatch({game_events::kStart, start});
+  pPuzzles = choosePuzzles();
+  pIteration = 0;
   play();
+}
+
+std::vector<XmlNode*> Game::choosePuzzles() const {
+  if (pOptions.puzzles == PuzzleOrder::None) return {pItemXML.get()};
+  const auto all = pItemXML->listed("puzzles", "puzzle");
+  auto chosen = all;
+  std::erase_if(chosen, [this](const XmlNode* puzzle) {
+    return pLevel && puzzle->integer("level") != pLevel;
+  });
+  if (chosen.empty()) chosen = all;
+  const bool shuffles = pOptions.puzzles == PuzzleOrder::AsItemSays && pItemXML->flag("random");
+  return shuffles ? th->unsortTable(chosen) : chosen;
 }
 
 void Game::playSound(const std::string& role) const {

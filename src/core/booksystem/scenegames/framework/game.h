@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 
+#include "core/booksystem/scenegames/framework/deck.h"
 #include "core/booksystem/scenegames/framework/gameoptions.h"
 #include "core/booksystem/scenegames/gameitem.h"
 #include "platform/audio/sound.h"
@@ -40,7 +41,8 @@ class Game : public GameItem {
 
   /// Reads the item, which has all that the options need, and adds what stays for the whole game.
   virtual void buildGame(const XmlNode& /*item*/) {}
-  /// Begins play, or begins it again. `pLevel` is set, and `pPlayScope` is empty.
+  /// Begins play, or begins it again. `pLevel` and `pPuzzles` are set, `pIteration` is 0, and
+  /// `pPlayScope` is empty.
   virtual void play() = 0;
   /// Runs before `buildGame`, for the classes of the framework.
   virtual void readItem(const XmlNode& /*item*/) {}
@@ -72,6 +74,18 @@ class Game : public GameItem {
   void onDestroy() override;
 
   GameOptions pOptions;
+  /// The puzzles of this game, chosen afresh at every start by the one rule of every game: a lone
+  /// puzzle serves at any level; of several, those of the level are played, or all of them when
+  /// it has none. Without a level, all are. They come in the order written or, where the options
+  /// let the item's `random` decide, shuffled. A game without puzzles is dealt its item.
+  Deck<XmlNode*> pPuzzles;
+  /// The round being played, from 1; 0 before the first.
+  int pIteration = 0;
+  /// Rounds to a game: the options' number, unless the item says `iterations`.
+  int pIterations = pOptions.rounds;
+  /// False while the child plays; true before the first start, at the game's end, and while a
+  /// round that is won waits for the next.
+  bool pGameFinished = true;
   /// The board. Its box is fixed at the end of `build`, so it stays put wherever pieces go.
   Group& pGameGroup = pDisplayGroup.add<Group>();
   /// Cancelled at every start.
@@ -83,6 +97,7 @@ class Game : public GameItem {
   void onBuild(const XmlNode& item) final;
   void loadSounds(const XmlNode& sound);
   void startGame2(int level);
+  std::vector<XmlNode*> choosePuzzles() const;
 
   std::string pGameModule;
   bool pPlayable = false;

@@ -14,29 +14,14 @@ constexpr Milliseconds kCheerInterval = 150;
 
 }  // namespace
 
-void RoundGame::readItem(const XmlNode& item) {
-  pIterations = std::max(item.integer("iterations", pIterations), 1);
+void RoundGame::readItem(const XmlNode& /*item*/) {
   if (pOptions.waitsForPlay) pCurtain = addCurtain();
 }
 
 void RoundGame::play() {
-  pXMLPuzzles = selectPuzzles();
-  pIteration = 0;
   onStart();
   if (!pCurtain) return dealNext();
   pCurtain->raise([this] { dealNext(); });
-}
-
-std::vector<XmlNode*> RoundGame::selectPuzzles() const {
-  if (pOptions.puzzles == PuzzleOrder::None) return {pItemXML.get()};
-  const auto all = pItemXML->listed("puzzles", "puzzle");
-  auto chosen = all;
-  std::erase_if(chosen, [this](const XmlNode* puzzle) {
-    return pLevel && puzzle->integer("level") != pLevel;
-  });
-  if (chosen.empty()) chosen = all;
-  const bool shuffles = pOptions.puzzles == PuzzleOrder::AsItemSays && pItemXML->flag("random");
-  return shuffles ? th->unsortTable(chosen) : chosen;
 }
 
 void RoundGame::nextIteration() {
@@ -49,7 +34,7 @@ void RoundGame::dealNext() {
   pRound.remove();
   pRound = pGameGroup.add<Group>();
   if (pCheckButton) pCheckButton->toFront();
-  dealRound(*pXMLPuzzles.next());
+  dealRound(*pPuzzles.next());
 }
 
 void RoundGame::finishRound() {

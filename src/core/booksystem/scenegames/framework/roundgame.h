@@ -70,21 +70,14 @@ class RoundGame : public Game {
   /// Turns the labels green one after another, each with a bounce and stars.
   void cheer(const std::vector<SimpleTextItem*>& labels);
 
-  int pIterations = pOptions.rounds;
-
  private:
   void readItem(const XmlNode& item) final;
   void play() final;
-  std::vector<XmlNode*> selectPuzzles() const;
   /// Clears the round that is shown, then deals the next.
   void nextIteration();
   void dealNext();
 
   Handle<PlayCurtain> pCurtain;
-  Deck<XmlNode*> pXMLPuzzles;
-  /// From 1; 0 before the first round.
-  int pIteration = 0;
-  bool pGameFinished = true;
   Handle<Group> pRound;
   Handle<Group> pCheckButton;
 };

@@ -49,7 +49,7 @@ void ListenAndRecognize::onStart() { pFirstRound = true; }
 void ListenAndRecognize::dealRound(const XmlNode& puzzle) {
   pSounding.cancelAll();
   pObjects.clear();
-  pGameFinished = false;
+  pAnswered = false;
   const auto count =
       std::min({static_cast<std::size_t>(readClamped(puzzle, "numobjects", 1, 1, kMostThings)),
                 pXMLObjects.size(), pPositions.size()});
@@ -79,7 +79,7 @@ void ListenAndRecognize::silence() {
 }
 
 void ListenAndRecognize::playStatement() {
-  if (pGameFinished) return;
+  if (pAnswered) return;
   silence();
   const int channel = gAudio->play(pObjects.front().sound, {}, pSounding,
                                    [this](const SoundEnd&) { statementComplete(); });
@@ -88,18 +88,18 @@ void ListenAndRecognize::playStatement() {
 }
 
 void ListenAndRecognize::statementComplete() {
-  if (pGameFinished) return;
+  if (pAnswered) return;
   stopPulse(*pPlayStatementButton);
 }
 
 void ListenAndRecognize::onTapItem(std::size_t index) {
-  if (pGameFinished) return;
+  if (pAnswered) return;
   // What was sounding is not judged.
   silence();
   pTryAgain.cancel();
   gSoundManager->stopVoiceOff();
   Object& object = pObjects[index];
-  if (object.isAnswer) pGameFinished = true;
+  if (object.isAnswer) pAnswered = true;
   pulse(*object.image, kObjectPressed);
   const int channel = gAudio->play(object.sound, {}, pSounding, [this, index](const SoundEnd& end) {
     checkResult(index, end.completed);

@@ -37,7 +37,8 @@ class ListenAndRecognize final : public RoundGame {
   Handle<Image> pPlayStatementButton;
   PlayCurtain* pCurtain = nullptr;
   /// True from a tap on the answer until the next round.
-  bool pGameFinished = true;
+  /// The right thing has been tapped: the round takes no more taps while its sound plays.
+  bool pAnswered = true;
   bool pFirstRound = true;
   /// The completion of the one sound that is being listened to.
   Scope pSounding{pPlayScope};

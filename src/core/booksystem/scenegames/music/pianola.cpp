@@ -104,14 +104,6 @@ void Pianola::loadPartitures() {
 }
 
 void Pianola::play() {
-  const auto all = pItemXML->listed("puzzles", "puzzle");
-  pPuzzles = all;
-  if (all.size() > 1) {
-    std::erase_if(pPuzzles,
-                  [this](const XmlNode* puzzle) { return puzzle->integer("level") != pLevel; });
-  }
-  if (pPuzzles.empty()) pPuzzles = all;
-  pPuzzleIndex = 0;
   pGameFinished = true;
   pCurtain->raise([this] { nextIteration(); });
 }
@@ -122,7 +114,7 @@ void Pianola::nextIteration() {
   pNotes.remove();
   pNotes = pGameGroup.add<Group>();
   pStep = 0;
-  const XmlNode& puzzle = *pPuzzles[pPuzzleIndex++ % pPuzzles.size()];
+  const XmlNode& puzzle = *pPuzzles.next();
   pTempo = puzzle.number("tempo", 0);
   pAutoplay = puzzle.integer("autoplay") == 1;
   if (pAutoplay) pTempo = std::max(pTempo, kSlowestTempo);

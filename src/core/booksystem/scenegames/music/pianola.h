@@ -54,14 +54,11 @@ class Pianola final : public Game {
   std::map<std::string, Song> pPartitures;
   std::vector<std::string> pPartituresOrder;
   std::size_t pSongIndex = 0;
-  std::vector<XmlNode*> pPuzzles;
-  std::size_t pPuzzleIndex = 0;
   std::vector<Note> pPartitureNotes;
   std::size_t pStep = 0;
   Handle<Group> pNotes;
   float pTempo = 0;
   bool pAutoplay = false;
-  bool pGameFinished = true;
   Handle<ProgressBar> pProgressBar;
   Handle<PlayCurtain> pCurtain;
 };
