@@ -11,6 +11,8 @@
 #include "platform/audio/audio.h"
 #include "platform/display/shape.h"
 #include "platform/render/screen.h"
+#include "platform/system/files.h"
+#include "util/xmlparser.h"
 
 namespace {
 
@@ -122,6 +124,23 @@ void GameTest::beginChanged(const std::string& screen, int level,
   gBookManager->gotoScene(gBookManager->pSceneId);
   settle();
   join(level, ready);
+}
+
+std::vector<std::string> scenesUsing(std::string_view gameModule) {
+  std::vector<std::string> found;
+  for (const std::string& bookId : gFiles->list("books/")) {
+    const auto book = XmlParser::loadElement("books/" + bookId + "/scenes.xml", "book");
+    if (!book) continue;
+    for (XmlNode* scene : book->listed("scenes", "scene")) {
+      const auto uses = [&](const auto& self, const XmlNode& node) -> bool {
+        if (node.attribute("gamemodule", "") == gameModule) return true;
+        return std::ranges::any_of(node.children(),
+                                   [&](const auto& child) { return self(self, *child); });
+      };
+      if (uses(uses, *scene)) found.push_back(bookId + "/" + scene->attribute("id", ""));
+    }
+  }
+  return found;
 }
 
 void setOnPuzzles(XmlNode& item, std::string_view attribute, double value) {

@@ -147,6 +147,9 @@ class GameTest : public AppTest {
   Census pBeforeGame;
 };
 
+/// Every book scene, as "<book id>/<scene id>", that has a game item of that module.
+std::vector<std::string> scenesUsing(std::string_view gameModule);
+
 /// Gives every puzzle of a game item that attribute.
 void setOnPuzzles(XmlNode& item, std::string_view attribute, double value);
 

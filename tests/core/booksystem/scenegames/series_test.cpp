@@ -21,8 +21,8 @@ std::vector<std::string> rowOf(const Board& board) {
   return row;
 }
 
-/// What comes next, by the shortest pattern that the row repeats.
-std::string nextOf(const std::vector<std::string>& row) {
+/// The length of the shortest pattern that the row repeats: the whole row when none.
+std::size_t periodOf(const std::vector<std::string>& row) {
   std::size_t length = 1;
   const auto repeats = [&] {
     for (std::size_t i = length; i < row.size(); ++i) {
@@ -30,9 +30,12 @@ std::string nextOf(const std::vector<std::string>& row) {
     }
     return true;
   };
-  while (!repeats()) ++length;
-  return row[row.size() - length];
+  while (length < row.size() && !repeats()) ++length;
+  return length;
 }
+
+/// What comes next, by the shortest pattern that the row repeats.
+std::string nextOf(const std::vector<std::string>& row) { return row[row.size() - periodOf(row)]; }
 
 /// The plate with that treat, or with another.
 Seen plateWith(const Board& board, const std::string& treat, bool same = true) {
@@ -101,6 +104,27 @@ TEST_F(SeriesRules, OneKindOrAPatternOfOneStillMakesARowToFinish) {
   }
   for (const char* traced : {R"(min="1", outside 2 to 30)", R"(max="1", outside 2 to 30)"})
     expectBadResource(traced);
+}
+
+// A row that shows its pattern only once gives no sign that it starts over: the child must see
+// the pattern come round again before she goes on with it.
+TEST_F(SeriesRules, EveryRowShowsItsPatternComeRoundBeforeTheChildGoesOn) {
+  for (const std::string& screen : scenesUsing("series")) {
+    for (int level = 1; level <= 3; ++level) {
+      SCOPED_TRACE(testing::Message() << screen << " at level " << level);
+      begin(screen, level);
+      for (int round = 1; reported("gameCompleted") == 0; ++round) {
+        const auto row = rowOf(board);
+        EXPECT_GT(row.size(), periodOf(row))
+            << "round " << round << ": " << testing::PrintToString(row);
+        while (reported("gameIterationOK") < round && reported("gameCompleted") == 0 &&
+               !goOn(board, true).empty())
+          make(goOn(board, true));
+        wait(2600);
+        ASSERT_TRUE(reported("gameIterationOK") == round || reported("gameCompleted") == 1);
+      }
+    }
+  }
 }
 
 TEST_F(SeriesRules, OnlyTheNextSlotTakesACopy) {
