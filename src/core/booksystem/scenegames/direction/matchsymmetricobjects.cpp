@@ -43,9 +43,13 @@ void MatchSymmetricObjects::dealRound(const XmlNode& puzzle) {
     addObject(kLeft, left[i], pictures[i], mirroredOnTheLeft[pictures[i]] = tossCoin());
   for (int i = 0; i < pairs; ++i)
     addObject(kRight, right[i], pictures[i], !mirroredOnTheLeft[pictures[i]]);
+  // No picture shows twice on the right, where two of one, facing apart, would look like a pair
+  // that no cell takes. One that is also on the left faces the same way, so that it makes no pair.
+  std::vector<int> spare(pictures.begin() + pairs, pictures.end());
   for (int i = pairs; i < count; ++i) {
-    // One that is also on the left faces the same way, so that it makes no pair.
-    const int picture = gRandom->upTo(count);
+    const auto drawn = spare.begin() + gRandom->between(0, static_cast<int>(spare.size()) - 1);
+    const int picture = *drawn;
+    spare.erase(drawn);
     addObject(kRight, right[i], picture,
               mirroredOnTheLeft.contains(picture) ? mirroredOnTheLeft[picture] : tossCoin());
   }
