@@ -113,6 +113,32 @@ TEST_F(SameObjectsRules, ACopyTakesTheFirstFreeSlotWhereverItLandsAndAFullBowlSe
   EXPECT_EQ(landings[0], landings[1]);
 }
 
+// Whatever a child would call "in the bowl", from its rim down to its foot, goes in; the shop's
+// bowl takes nothing.
+TEST_F(SameObjectsRules, ASweetDroppedAnywhereOnTheChildsBowlGoesIn) {
+  const auto given = [&] {
+    int all = 0;
+    for (const auto& [kind, sweets] : Counter(board).given) all += static_cast<int>(sweets.size());
+    return all;
+  };
+  for (const std::string& screen : scenesUsing("sameobjectsincontainers")) {
+    SCOPED_TRACE(screen);
+    begin(screen, 1);
+    const Vec2 plate = Counter(board).plates.begin()->second.at();
+    const auto fronts = board.pictures("bowlfront");
+    for (const Vec2 share :
+         {Vec2{0.5f, 0.15f}, Vec2{0.2f, 0.35f}, Vec2{0.8f, 0.35f}, Vec2{0.5f, 0.5f},
+          Vec2{0.3f, 0.65f}, Vec2{0.7f, 0.65f}, Vec2{0.5f, 0.85f}}) {
+      const int before = given();
+      make({{plate, fronts.at(1).box.pointAt(share)}});
+      EXPECT_EQ(given(), before + 1) << "dropped at " << share.x << ", " << share.y;
+    }
+    const int before = given();
+    make({{plate, fronts.at(0).box.center()}});
+    EXPECT_EQ(given(), before);
+  }
+}
+
 TEST_F(SameObjectsRules, TheCheckJudgesOnlyWhenPressedAndNothingCountsInThePause) {
   beginChanged(kScreen, 1, [](XmlNode& item) { ask(item, {2, 0, 0, 0}); });
   const Vec2 check = board.picture("common/check").at();

@@ -28,7 +28,8 @@ void SameObjectsInContainers::buildGame(const XmlNode& item) {
     places->resize(std::min(slots.size(), pOriginalPositions.size()));
     std::ranges::reverse(*places);
   }
-  pDestinationArea = Rect::enclosing(slots).grown(kMargin);
+  pSlotsArea = Rect::enclosing(slots).grown(kMargin);
+  pDestinationArea = pSlotsArea;
   for (const Vec2 slot : slots) {
     pEndPositions.push_back({slot});
     pGameGroup.add<Circle>(slot, 20, Color{0, 0.7f, 0}).visible =
@@ -56,6 +57,15 @@ void SameObjectsInContainers::dealRound(const XmlNode& puzzle) {
   if (const XmlNode* front = pItemXML->child("frontgroup")) {
     pFrontGroup = round().attach<SceneLayer>().build(*front, pResourcesPath);
     pFrontGroup->setPosition({});
+    // A child calls a thing dropped on the container's front "in" it, down to its foot.
+    pDestinationArea = pSlotsArea;
+    for (std::size_t i = 0; i < pFrontGroup->numChildren(); ++i) {
+      const DisplayObject& wall = pFrontGroup->child(i);
+      const auto box = wall.box();
+      if (!box) continue;
+      const Rect bounds = wall.toParent(box)(*box);
+      if (bounds.overlaps(pSlotsArea)) pDestinationArea = pDestinationArea.united(bounds);
+    }
   }
   restack();
 }

@@ -25,6 +25,9 @@ class SameObjectsInContainers final : public RoundGame {
 
   std::vector<Vec2> pOriginalPositions;
   std::vector<Slot> pEndPositions;
+  /// The slots, with a margin round them.
+  Rect pSlotsArea;
+  /// Where a drop goes into the container: its slots, and the front wall drawn over them.
   Rect pDestinationArea;
   /// What is drawn in front of the slots.
   Handle<Group> pFrontGroup;
