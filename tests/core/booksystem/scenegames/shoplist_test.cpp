@@ -116,6 +116,25 @@ TEST_F(ShopListRules, AThingGoesIntoTheBasketFromTwoHundredAwayOrNearer) {
   EXPECT_EQ(played("snap"), 1);
 }
 
+// A child taps a thing to look at it: what she has not carried to the basket must stay on the
+// shelf, since nothing comes out of the basket again.
+TEST_F(ShopListRules, APlainTapOnTheShelfBuysNothing) {
+  for (const std::string& screen : scenesUsing("memory.shoplist")) {
+    SCOPED_TRACE(screen);
+    begin(screen, 1, kShopList.ready);
+    tap(board.picture("playbutton_big").at());
+    ASSERT_TRUE(waitUntil([&] { return board.pictures("shoplist/page").size() == 1; }));
+    auto shelf = things(board);
+    std::erase_if(shelf, [](const Seen& one) { return !onShelf(one); });
+    ASSERT_FALSE(shelf.empty());
+    for (const Seen& thing : shelf) {
+      make({{thing.at()}});
+      EXPECT_EQ(counted(thing.name), 0) << thing.name;
+    }
+    EXPECT_EQ(played("snap"), 0);
+  }
+}
+
 TEST_F(ShopListRules, NothingCanBeBoughtOrCheckedWhileTheListIsShown) {
   begin(kShopList, 3);
   tap(board.picture("playbutton_big").at());
