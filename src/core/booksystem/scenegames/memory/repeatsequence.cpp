@@ -10,6 +10,9 @@ constexpr Milliseconds kDefaultGap = 300;
 /// A longer gap between notes is no tune any more.
 constexpr int kLongestGap = 3000;
 constexpr Milliseconds kBeforeFirstPlay = 1000;
+/// How long a button of the tune stays dark before the next note lights one, so that a button
+/// played twice flashes twice.
+constexpr Milliseconds kDarkGap = 250;
 
 }  // namespace
 
@@ -65,28 +68,29 @@ void RepeatSequence::dealRound(const XmlNode& puzzle) {
 void RepeatSequence::playSequenceNote(std::size_t note) {
   gSoundManager->stopVoiceOff();
   pPlaying = true;
-  sound(pSequence[note - 1]);
   if (note < pIndex) {
+    sound(pSequence[note - 1], pDelayBetweenNotes - std::min(kDarkGap, pDelayBetweenNotes / 2));
     pTimer = pPlayScope.after(pDelayBetweenNotes, [this, note] { playSequenceNote(note + 1); });
     return;
   }
+  sound(pSequence[note - 1]);
   pPlaying = false;
   pUserSequence.clear();
 }
 
-void RepeatSequence::sound(std::size_t index) {
+void RepeatSequence::sound(std::size_t index, std::optional<Milliseconds> longest) {
   Button& button = pButtons[index];
   button.muted->visible = false;
   button.playing->visible = true;
-  const auto rest = [this, index] {
+  const auto rest = [this, index, flash = ++button.flashes] {
     Button& ended = pButtons[index];
-    if (--ended.sounding > 0) return;
+    if (ended.flashes != flash) return;
     ended.muted->visible = true;
     ended.playing->visible = false;
   };
-  ++button.sounding;
   const auto end = [rest](const SoundEnd&) { rest(); };
   if (gAudio->play(button.sound, {}, button.group->scope(), end) == 0) rest();
+  if (longest) button.group->scope().after(*longest, rest);
 }
 
 void RepeatSequence::onTapButton(std::size_t button) {

@@ -16,8 +16,8 @@ class RepeatSequence final : public RoundGame {
     Handle<Group> muted;
     Handle<Group> playing;
     SoundHandle sound;
-    /// Its sounds that have not ended yet: notes may overlap.
-    int sounding = 0;
+    /// Counts its flashes, so that only the end of the latest one puts it out.
+    int flashes = 0;
   };
 
   void buildGame(const XmlNode& item) override;
@@ -25,7 +25,8 @@ class RepeatSequence final : public RoundGame {
 
   void playSequenceNote(std::size_t note);
   void onTapButton(std::size_t button);
-  void sound(std::size_t button);
+  /// Lights the button while its sound plays, or for `longest` if that ends first.
+  void sound(std::size_t button, std::optional<Milliseconds> longest = {});
   /// Closes taps, and plays the tune up to the present note again after a pause.
   void replayLater();
 
