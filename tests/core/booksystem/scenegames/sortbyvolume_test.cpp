@@ -1,9 +1,13 @@
+#include <cmath>
+
 #include "core/booksystem/bookmanager.h"
 #include "core/booksystem/progressmanager.h"
 #include "core/booksystem/scenegames/gameitem.h"
 #include "core/navigation.h"
 #include "core/scenenames.h"
 #include "platform/audio/audio.h"
+#include "platform/audio/decoder.h"
+#include "platform/system/files.h"
 #include "support/bookplayers.h"
 
 namespace {
@@ -58,7 +62,8 @@ TEST_F(SortByVolumeRules, EachPieceSoundsALittleQuieterThanTheOneBefore) {
     for (XmlNode* puzzle : item.listed("puzzles", "puzzle"))
       puzzle->addProperty("volumestep", 0.25);
   });
-  EXPECT_THAT(volumes(), ElementsAre(1, 0.75, 0.5, 0.25));
+  // Each keeps three quarters of the one before.
+  EXPECT_THAT(volumes(), ElementsAre(1, 0.75, 0.5625, 0.421875));
   EXPECT_EQ(played("sortbyvolume/"), 4);
   // Each grab cuts the sound of the one before.
   const auto all = instruments(board);
@@ -67,6 +72,60 @@ TEST_F(SortByVolumeRules, EachPieceSoundsALittleQuieterThanTheOneBefore) {
   EXPECT_EQ(gAudio->soundOn(kSharedChannel)->name, sounds.back());
   release(1);
   release();
+}
+
+/// How loud a clip is, in dB below full scale, over its loudest fifth of a second.
+float loudnessOf(const std::string& file) {
+  const std::string bytes = gFiles->read(file).value();
+  Decoder decoder(bytes);
+  std::vector<float> samples(static_cast<std::size_t>(decoder.sampleRate()) * 60);
+  samples.resize(decoder.read(samples));
+  const auto window = static_cast<std::size_t>(decoder.sampleRate() / 5) * decoder.channels();
+  double energy = 0;
+  double loudest = 0;
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    energy += samples[i] * samples[i];
+    if (i >= window) energy -= samples[i - window] * samples[i - window];
+    loudest = std::max(loudest, energy);
+  }
+  return static_cast<float>(10 * std::log10(loudest / std::min(window, samples.size())));
+}
+
+// Loudness steps much below 6 dB are hard for a small child to tell apart, and the quietest piece
+// must still be heard in a room.
+TEST_F(SortByVolumeRules, EveryStepOfLoudnessCanBeHeard) {
+  constexpr float kHeardStep = 6;
+  constexpr float kQuietest = -40;
+  for (const std::string& screen : scenesUsing("music.sortbyvolume")) {
+    GamePlayer player = kSortByVolume;
+    player.screen = screen;
+    for (int level = 1; level <= 3; ++level) {
+      SCOPED_TRACE(testing::Message() << screen << " at level " << level);
+      begin(player, level);
+      // Every puzzle of the level, but without winning the game, so that no level is stored for
+      // the next begin.
+      const XmlNode& item = *find<GameItem>()->pItemXML;
+      const auto puzzles = std::ranges::count_if(item.listed("puzzles", "puzzle"), [&](auto* one) {
+        return one->number("level", 0) == static_cast<float>(level);
+      });
+      const auto rounds = std::min<std::ptrdiff_t>(puzzles, item.number("iterations", 5) - 1);
+      ASSERT_GT(rounds, 0);
+      for (std::ptrdiff_t round = 1; round <= rounds; ++round) {
+        std::vector<float> levels;
+        for (const Seen& instrument : instruments(board)) {
+          const float volume = board.listen(instrument.at());
+          ASSERT_TRUE(lastHeard && volume > 0);
+          levels.push_back(loudnessOf(lastHeard->sound) + 20 * std::log10(volume));
+        }
+        std::ranges::sort(levels, std::greater{});
+        for (std::size_t i = 1; i < levels.size(); ++i)
+          EXPECT_GE(levels[i - 1] - levels[i], kHeardStep) << testing::PrintToString(levels);
+        EXPECT_GE(levels.back(), kQuietest) << testing::PrintToString(levels);
+        make(sortByEar(board, true));
+        wait(2600);
+      }
+    }
+  }
 }
 
 TEST_F(SortByVolumeRules, APieceGoesOnAFreeSpotFromNearerThanAHundred) {

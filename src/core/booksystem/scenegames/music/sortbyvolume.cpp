@@ -26,7 +26,10 @@ void SortByVolume::buildGame(const XmlNode& item) {
 
 void SortByVolume::dealRound(const XmlNode& puzzle) {
   pSoundHandler = loadSound(pResourcesPath + puzzle.attribute("soundfile", ""));
-  const float step = puzzle.number("volumestep", 0);
+  // Each piece keeps the same share of the one before's volume, so that every step sounds as
+  // large as the others: falling by equal amounts, the loudest pieces would lie a few decibels
+  // apart and the quietest far apart.
+  const float kept = 1 - std::clamp(puzzle.number("volumestep", 0), 0.f, 1.f);
   pVolumes.clear();
   const auto onTouch = [this](const Touch&) {
     if (playing()) gSoundManager->stopVoiceOff();
@@ -34,7 +37,7 @@ void SortByVolume::dealRound(const XmlNode& puzzle) {
   };
   addPieces(puzzle, th->unsortTable(pPositions), puzzle.number("initscale", 1),
             [&](Piece& piece, XmlNode& xml) {
-              pVolumes.push_back(std::clamp(1 - step * std::ssize(pVolumes), 0.f, 1.f));
+              pVolumes.push_back(pVolumes.empty() ? 1 : pVolumes.back() * kept);
               addImage(round(), *pEndPosition, xml.position());
               piece.pDisplayGroup.scope().listen(piece.pDisplayGroup.touches(), onTouch);
             });
