@@ -268,6 +268,41 @@ class SlingshotRules : public GameTest {
   }
 };
 
+// Once the camera has come home from showing the construction, the child aims at what she sees:
+// every enemy of every round stands in the part of the design area that every screen shows.
+TEST_F(SlingshotRules, EveryEnemyCanBeSeenFromTheSling) {
+  const Vec2 shown{1280, 750};
+  const Rect everywhere = Rect::around(designOrigin() + kDesignCenter, shown);
+  for (const char* module : {"slingshot", "arcade.slingshot"}) {
+    for (const std::string& screen : scenesUsing(module)) {
+      const auto puzzles = [&] {
+        open(screen);
+        return find<GameItem>()->pItemXML->child("puzzles")->children("puzzle").size();
+      }();
+      for (std::size_t round = 0; round < puzzles; ++round) {
+        SCOPED_TRACE(testing::Message() << screen << ", round " << round + 1);
+        beginChanged(
+            screen, 1,
+            [&](XmlNode& item) {
+              XmlNode& all = *item.child("puzzles");
+              const auto kept = all.children("puzzle").at(round);
+              for (XmlNode* other : all.children("puzzle")) {
+                if (other != kept) all.removeChild(*other);
+              }
+            },
+            3000);
+        const View view = now();
+        ASSERT_FALSE(view.enemies.empty());
+        for (const Seen& enemy : view.enemies) {
+          EXPECT_TRUE(everywhere.contains(enemy.box.pointAt({0, 0})) &&
+                      everywhere.contains(enemy.box.pointAt({1, 1})))
+              << enemy.box.left << ".." << enemy.box.right << " against " << everywhere.right;
+        }
+      }
+    }
+  }
+}
+
 TEST_F(SlingshotRules, TheSnowGameIsWonByPlayingAndItsSnowmenSayHello) {
   const GamePlayer player = slingshotPlayer("games/slingshot");
   begin(player, 1);
