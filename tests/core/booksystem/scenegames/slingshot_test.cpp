@@ -365,6 +365,25 @@ TEST_F(SlingshotRules, AShotThatMeetsNothingIsLaughedAtAndTheProjectileComesBack
   EXPECT_NEAR(gClock->now() - released, 5500, 70);
 }
 
+// Lying on the construction, the projectile presses on it at every step as hard as a crash.
+TEST_F(SlingshotRules, AProjectileAtRestOnTheConstructionIsStillGivenBack) {
+  beginChanged(
+      "games/gamescene4", 1,
+      [](XmlNode& item) {
+        onlyPuzzle(item, R"(<puzzle left="300">
+        <item left="430" top="666" width="180" height="90" bodytype="dynamic">slingshot/box.png</item>
+        <item left="900" top="649" width="104" height="124" bodytype="dynamic" enemy="1">slingshot/boxmonster.png</item>
+      </puzzle>)");
+      },
+      3000);
+  const View view = now();
+  drag(view.bullet.at(), view.bullet.at() + Vec2{0, -60});
+  const Milliseconds released = gClock->now();
+  ASSERT_TRUE(waitUntil([&] { return played("slingshot/impact") > 0; }, 3000));
+  EXPECT_TRUE(waitUntil([&] { return Aimer::restsInSling(*look(board)); }, 20'000));
+  EXPECT_LT(gClock->now() - released, 11'000);
+}
+
 TEST_F(SlingshotRules, ANewGameLeavesNothingOfTheLastOneBehind) {
   ready();
   std::optional<Census> first;

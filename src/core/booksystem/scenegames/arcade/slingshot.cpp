@@ -16,6 +16,7 @@
 #include "platform/display/stage.h"
 #include "platform/input/input.h"
 #include "platform/system/random.h"
+#include "platform/time/clock.h"
 #include "util/easing.h"
 #include "util/globalfunctions.h"
 #include "util/tablehelper.h"
@@ -65,6 +66,9 @@ constexpr Milliseconds kFrameTime = 1000.0 / 12;
 constexpr Milliseconds kShown = 2000;
 constexpr Milliseconds kShotLasts = 5000;
 constexpr Milliseconds kAfterCrash = 2000;
+/// A projectile that comes to rest on the construction presses on it hard at every step, which
+/// would put the shot's end off for ever.
+constexpr Milliseconds kLongestCrash = 8000;
 constexpr Milliseconds kAfterFailure = 2000;
 constexpr Milliseconds kPause = 1500;
 constexpr Milliseconds kNextRound = 5000;
@@ -343,6 +347,7 @@ void Slingshot::releaseBullet(Vec2 pull) {
   pState = State::Shoot;
   if (std::abs(pull.x) + std::abs(pull.y) > kLoudPull) playSound("shoot");
   restartIn(kShotLasts);
+  pLatestShotEnd = gClock->now() + kLongestCrash;
 }
 
 void Slingshot::updateRubbers(bool atRest) {
@@ -428,7 +433,7 @@ void Slingshot::onBulletCollision(Body& other, float force) {
 
 void Slingshot::onGlobalCollision(Body& a, Body& b, float force) {
   if (pState != State::Crashing || force <= kHardForce) return;
-  restartIn(kAfterCrash);
+  if (gClock->now() + kAfterCrash <= pLatestShotEnd) restartIn(kAfterCrash);
   for (Body* body : {&a, &b}) {
     Piece* piece = pieceOf(*body);
     if (!piece || !piece->enemy) continue;

@@ -121,6 +121,8 @@ class Slingshot final : public Game {
   float pScenarioOffset = 0;
   float pTargetPosition = 0;
   Ticket pTimer;
+  /// Past this, a hard collision no longer puts the shot's end off.
+  Milliseconds pLatestShotEnd = 0;
   Ticket pDragTimer;
   bool pIsStrongCrash = false;
   Handle<Image> pRestartButton;
