@@ -183,6 +183,20 @@ void GameTest::expectAnswers(std::span<const Drop> drops,
   }
 }
 
+void GameTest::beginEverywhere(GamePlayer player, std::string_view gameModule,
+                               const std::function<void(int level)>& play) {
+  const auto screens = scenesUsing(gameModule);
+  ASSERT_FALSE(screens.empty()) << gameModule;
+  for (const std::string& screen : screens) {
+    player.screen = screen;
+    for (int level = 1; level <= 3; ++level) {
+      SCOPED_TRACE(testing::Message() << screen << " at level " << level);
+      begin(player, level);
+      play(level);
+    }
+  }
+}
+
 bool GameTest::win(const GamePlayer& player) {
   const int won = reported(game_events::kCompleted);
   if (player.play) {

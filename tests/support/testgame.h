@@ -139,6 +139,10 @@ class GameTest : public AppTest {
   /// Builds the game item of the scene that is open again and again, each time with another part
   /// of it taken out or made absurd, starts it and makes the moves.
   void survivesBadItemData(const Moves& moves, int level);
+  /// Begins the player's game as `begin` does in every book scene of that module, at each level,
+  /// and plays it there by `play`.
+  void beginEverywhere(GamePlayer player, std::string_view gameModule,
+                       const std::function<void(int level)>& play);
   /// Plays right moves until the game reports that it is won. False when it never does.
   bool win(const GamePlayer& player);
 

@@ -128,23 +128,19 @@ TEST_F(MatchSymmetricObjectsRules, OnlyTheDealtPairsAreMirrorImagesOfEachOther) 
 
 // Two of one picture on one side, facing apart, look like a pair that no cell takes.
 TEST_F(MatchSymmetricObjectsRules, NoPictureShowsTwiceOnOneSide) {
-  for (const std::string& screen : scenesUsing("matchsymmetricobjects")) {
-    for (int level = 1; level <= 3; ++level) {
-      SCOPED_TRACE(testing::Message() << screen << " at level " << level);
-      begin(screen, level);
-      for (int round = 1; reported(game_events::kCompleted) == 0 && round <= 8; ++round) {
-        const Table table(board);
-        for (const auto* side : {&table.left, &table.right}) {
-          std::set<std::string> shown;
-          for (const Seen& object : *side) shown.insert(object.name);
-          EXPECT_EQ(shown.size(), side->size()) << "round " << round;
-        }
-        make(matchAll(board));
-        wait(2500);
+  beginEverywhere(kPlayer, "matchsymmetricobjects", [&](int) {
+    for (int round = 1; reported(game_events::kCompleted) == 0 && round <= 8; ++round) {
+      const Table table(board);
+      for (const auto* side : {&table.left, &table.right}) {
+        std::set<std::string> shown;
+        for (const Seen& object : *side) shown.insert(object.name);
+        EXPECT_EQ(shown.size(), side->size()) << "round " << round;
       }
-      EXPECT_EQ(reported(game_events::kCompleted), 1);
+      make(matchAll(board));
+      wait(2500);
     }
-  }
+    EXPECT_EQ(reported(game_events::kCompleted), 1);
+  });
 }
 
 TEST_F(MatchSymmetricObjectsRules,

@@ -194,43 +194,37 @@ TEST_F(RepeatSequenceRules, AWrongTapPlaysTheSameStepAgainAndTapsOutOfTurnCountF
 // dark moment between them that she can see.
 TEST_F(RepeatSequenceRules, EveryNoteOfATuneFlashesApartFromTheNext) {
   constexpr int kDarkFrames = 6;
-  for (const std::string& screen : scenesUsing("memory.repeatsequence")) {
-    GamePlayer player = kRepeatSequence;
-    player.screen = screen;
-    for (int level = 1; level <= 3; ++level) {
-      SCOPED_TRACE(testing::Message() << screen << " at level " << level);
-      begin(player, level);
-      for (std::size_t length = 1;; ++length) {
-        // From the pause before the playback to the start of its last note, when taps open.
-        std::vector<std::set<int>> frames;
-        do {
-          step();
-          std::set<int> lit;
-          for (const Seen& button : buttons(board)) {
-            if (button.name.ends_with("on")) lit.insert(button.number());
-          }
-          frames.push_back(lit);
-        } while (!tuneToRepeat(board) && frames.size() < 600);
-        int flashes = 0;
-        for (std::size_t frame = 1; frame < frames.size(); ++frame) {
-          for (const int button : frames[frame]) {
-            if (frames[frame - 1].contains(button)) continue;
-            if (flashes++ == 0) continue;
-            for (std::size_t before = frame - std::min<std::size_t>(frame, kDarkFrames);
-                 before < frame; ++before)
-              EXPECT_THAT(frames[before], IsEmpty()) << "flash " << flashes << " of " << length;
-          }
+  beginEverywhere(kRepeatSequence, "memory.repeatsequence", [&](int) {
+    for (std::size_t length = 1;; ++length) {
+      // From the pause before the playback to the start of its last note, when taps open.
+      std::vector<std::set<int>> frames;
+      do {
+        step();
+        std::set<int> lit;
+        for (const Seen& button : buttons(board)) {
+          if (button.name.ends_with("on")) lit.insert(button.number());
         }
-        if (length > 1) {
-          EXPECT_EQ(flashes, static_cast<int>(length));
+        frames.push_back(lit);
+      } while (!tuneToRepeat(board) && frames.size() < 600);
+      int flashes = 0;
+      for (std::size_t frame = 1; frame < frames.size(); ++frame) {
+        for (const int button : frames[frame]) {
+          if (frames[frame - 1].contains(button)) continue;
+          if (flashes++ == 0) continue;
+          for (std::size_t before = frame - std::min<std::size_t>(frame, kDarkFrames);
+               before < frame; ++before)
+            EXPECT_THAT(frames[before], IsEmpty()) << "flash " << flashes << " of " << length;
         }
-        // The whole tune is not played back, so that no level is stored for the next begin.
-        if (length == 4) break;
-        make(tapTune(board), 10);
-        wait(1500);
       }
+      if (length > 1) {
+        EXPECT_EQ(flashes, static_cast<int>(length));
+      }
+      // The whole tune is not played back, so that no level is stored for the next begin.
+      if (length == 4) break;
+      make(tapTune(board), 10);
+      wait(1500);
     }
-  }
+  });
 }
 
 TEST_F(RepeatSequenceRules, WithTwoKindsOfButtonTheSecondAlwaysStandsFirst) {

@@ -109,22 +109,18 @@ TEST_F(SeriesRules, OneKindOrAPatternOfOneStillMakesARowToFinish) {
 // A row that shows its pattern only once gives no sign that it starts over: the child must see
 // the pattern come round again before she goes on with it.
 TEST_F(SeriesRules, EveryRowShowsItsPatternComeRoundBeforeTheChildGoesOn) {
-  for (const std::string& screen : scenesUsing("series")) {
-    for (int level = 1; level <= 3; ++level) {
-      SCOPED_TRACE(testing::Message() << screen << " at level " << level);
-      begin(screen, level);
-      for (int round = 1; reported("gameCompleted") == 0; ++round) {
-        const auto row = rowOf(board);
-        EXPECT_GT(row.size(), periodOf(row))
-            << "round " << round << ": " << testing::PrintToString(row);
-        while (reported("gameIterationOK") < round && reported("gameCompleted") == 0 &&
-               !goOn(board, true).empty())
-          make(goOn(board, true));
-        wait(2600);
-        ASSERT_TRUE(reported("gameIterationOK") == round || reported("gameCompleted") == 1);
-      }
+  beginEverywhere(kPlayer, "series", [&](int) {
+    for (int round = 1; reported("gameCompleted") == 0; ++round) {
+      const auto row = rowOf(board);
+      EXPECT_GT(row.size(), periodOf(row))
+          << "round " << round << ": " << testing::PrintToString(row);
+      while (reported("gameIterationOK") < round && reported("gameCompleted") == 0 &&
+             !goOn(board, true).empty())
+        make(goOn(board, true));
+      wait(2600);
+      ASSERT_TRUE(reported("gameIterationOK") == round || reported("gameCompleted") == 1);
     }
-  }
+  });
 }
 
 TEST_F(SeriesRules, OnlyTheNextSlotTakesACopy) {

@@ -96,36 +96,30 @@ float loudnessOf(const std::string& file) {
 TEST_F(SortByVolumeRules, EveryStepOfLoudnessCanBeHeard) {
   constexpr float kHeardStep = 6;
   constexpr float kQuietest = -40;
-  for (const std::string& screen : scenesUsing("music.sortbyvolume")) {
-    GamePlayer player = kSortByVolume;
-    player.screen = screen;
-    for (int level = 1; level <= 3; ++level) {
-      SCOPED_TRACE(testing::Message() << screen << " at level " << level);
-      begin(player, level);
-      // Every puzzle of the level, but without winning the game, so that no level is stored for
-      // the next begin.
-      const XmlNode& item = *find<GameItem>()->pItemXML;
-      const auto puzzles = std::ranges::count_if(item.listed("puzzles", "puzzle"), [&](auto* one) {
-        return one->number("level", 0) == static_cast<float>(level);
-      });
-      const auto rounds = std::min<std::ptrdiff_t>(puzzles, item.number("iterations", 5) - 1);
-      ASSERT_GT(rounds, 0);
-      for (std::ptrdiff_t round = 1; round <= rounds; ++round) {
-        std::vector<float> levels;
-        for (const Seen& instrument : instruments(board)) {
-          const float volume = board.listen(instrument.at());
-          ASSERT_TRUE(lastHeard && volume > 0);
-          levels.push_back(loudnessOf(lastHeard->sound) + 20 * std::log10(volume));
-        }
-        std::ranges::sort(levels, std::greater{});
-        for (std::size_t i = 1; i < levels.size(); ++i)
-          EXPECT_GE(levels[i - 1] - levels[i], kHeardStep) << testing::PrintToString(levels);
-        EXPECT_GE(levels.back(), kQuietest) << testing::PrintToString(levels);
-        make(sortByEar(board, true));
-        wait(2600);
+  beginEverywhere(kSortByVolume, "music.sortbyvolume", [&](int level) {
+    // Every puzzle of the level, but without winning the game, so that no level is stored for the
+    // next begin.
+    const XmlNode& item = *find<GameItem>()->pItemXML;
+    const auto puzzles = std::ranges::count_if(item.listed("puzzles", "puzzle"), [&](auto* one) {
+      return one->number("level", 0) == static_cast<float>(level);
+    });
+    const auto rounds = std::min<std::ptrdiff_t>(puzzles, item.number("iterations", 5) - 1);
+    ASSERT_GT(rounds, 0);
+    for (std::ptrdiff_t round = 1; round <= rounds; ++round) {
+      std::vector<float> levels;
+      for (const Seen& instrument : instruments(board)) {
+        const float volume = board.listen(instrument.at());
+        ASSERT_TRUE(lastHeard && volume > 0);
+        levels.push_back(loudnessOf(lastHeard->sound) + 20 * std::log10(volume));
       }
+      std::ranges::sort(levels, std::greater{});
+      for (std::size_t i = 1; i < levels.size(); ++i)
+        EXPECT_GE(levels[i - 1] - levels[i], kHeardStep) << testing::PrintToString(levels);
+      EXPECT_GE(levels.back(), kQuietest) << testing::PrintToString(levels);
+      make(sortByEar(board, true));
+      wait(2600);
     }
-  }
+  });
 }
 
 TEST_F(SortByVolumeRules, APieceGoesOnAFreeSpotFromNearerThanAHundred) {
