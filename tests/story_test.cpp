@@ -54,4 +54,24 @@ TEST_F(Story, IsReadToItsEndInEveryLanguage) {
   }
 }
 
+TEST_F(Story, ATapOnTheRimOfAButtonIsATapOnTheButton) {
+  open("memory/story1");
+  // A press squashes the button to 0.8 x 0.7 of its 110 units; these lie outside of that.
+  const std::pair<Vec2, const char*> taps[] = {{{0, -40}, "A butterfly flew by."},
+                                               {{45, 0}, "In the grass lay a little star."}};
+  for (const auto& [offset, words] : taps) {
+    const Image* next = nullptr;
+    for (const Image* picture : images("nextbutton")) {
+      if (gStage->contentArea().contains(picture->contentPosition())) next = picture;
+    }
+    ASSERT_TRUE(next);
+    tap(next->contentBounds().center() + offset);
+    wait(2500);
+    EXPECT_TRUE(std::ranges::any_of(all<Text>(), [&](const Text* text) {
+      return text->shown() && gStage->contentArea().contains(text->contentBounds().center()) &&
+             text->text().starts_with(words);
+    })) << words;
+  }
+}
+
 }  // namespace

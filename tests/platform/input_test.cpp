@@ -30,6 +30,16 @@ class Touching : public PlatformTest {
     return target;
   }
 
+  /// Logs the object's taps alone, and consumes them.
+  template <class Object>
+  Object& logTaps(Object& object, const std::string& name) {
+    scope.listen(object.taps(), [=, this](const Tap&) {
+      log.push_back(name + " tap");
+      return true;
+    });
+    return object;
+  }
+
   void focusOnPress(DisplayObject& pressed, DisplayObject& receiver) {
     scope.listen(pressed.touches(), [&](const Touch& touch) {
       if (touch.began()) gInput->setFocus(receiver, touch);
@@ -82,6 +92,31 @@ TEST_F(Touching, OnlyAShortTouchThatStaysInPlaceIsATap) {
     cases[i].first();
     release();
     EXPECT_EQ(std::exchange(taps, 0), cases[i].second) << "case " << i;
+  }
+}
+
+TEST_F(Touching, ATapGoesToWhatThePressLandedOnThoughItShrankOrSlidAway) {
+  // Near the top edge: a squashed button no longer reaches up to here.
+  const Vec2 rim{50, 10};
+  const std::pair<std::function<void(Group&, Rectangle&)>, const char*> cases[] = {
+      {[](Group&, Rectangle& button) { button.setScale(0.8f, 0.7f); }, "button tap"},
+      {[](Group&, Rectangle& button) { button.x += 300; }, "button tap"},
+      {[](Group&, Rectangle& button) { button.visible = false; }, "below tap"},
+      {[](Group&, Rectangle& button) { button.remove(); }, "below tap"},
+      // What comes over the finger while it is down takes the tap first.
+      {[this](Group& layer, Rectangle&) { logTaps(layer.add<Rectangle>(kLeft), "cover"); },
+       "cover tap"}};
+  for (const auto& [onPress, tapped] : cases) {
+    Group& layer = gStage->add<Group>();
+    logTaps(layer.add<Rectangle>(kLeft), "below");
+    auto& button = logTaps(layer.add<Rectangle>(kLeft), "button");
+    scope.listen(button.touches(), [&, onPress](const Touch& touch) {
+      if (touch.began()) onPress(layer, button);
+      return true;
+    });
+    tap(rim);
+    EXPECT_EQ(events(), tapped);
+    layer.remove();
   }
 }
 

@@ -86,6 +86,39 @@ Vec2 DisplayObject::contentPosition() const {
 
 bool DisplayObject::shown() const { return !gone() && seen() && (!pParent || pParent->shown()); }
 
+bool DisplayObject::takesInput() const {
+  const DisplayObject* object = this;
+  for (; object->pParent; object = object->pParent) {
+    if (!object->seen() && !object->hitWhenUnseen) return false;
+  }
+  return object == gStage && !gone();
+}
+
+bool DisplayObject::isHitBefore(const DisplayObject& other) const {
+  const auto chain = [](const DisplayObject& object) {
+    std::vector<const DisplayObject*> outwards;
+    for (const DisplayObject* at = &object; at; at = at->pParent) outwards.push_back(at);
+    return outwards;
+  };
+  const auto mine = chain(*this);
+  const auto theirs = chain(other);
+  // From the outermost group inwards, to the first one that they do not share.
+  auto own = mine.rbegin();
+  auto their = theirs.rbegin();
+  while (own != mine.rend() && their != theirs.rend() && *own == *their) ++own, ++their;
+  if (own == mine.rend() || their == theirs.rend() || own == mine.rbegin()) {
+    // One holds the other, which comes first; or they lie on no common stage.
+    return their == theirs.rend() && own != mine.rend();
+  }
+  const Group& shared = *(*own)->pParent;
+  for (std::size_t index = shared.numChildren(); index-- > 0;) {
+    const DisplayObject* child = &shared.child(index);
+    if (child == *own) return true;
+    if (child == *their) return false;
+  }
+  return false;
+}
+
 Ticket DisplayObject::onTap(Scope& scope, Callback action) {
   return scope.listen(pTaps, [action = std::move(action)](const Tap&) {
     action();

@@ -93,6 +93,11 @@ class DisplayObject : public Trackable {
 
   /// Whether the object and every group around it are visible and not fully transparent.
   bool shown() const;
+  /// Whether a touch on it would reach it: it lies on the stage, and neither it nor any group
+  /// around it is hidden, unless that one is `hitWhenUnseen`.
+  bool takesInput() const;
+  /// Whether a touch on both reaches this one first: it lies above the other, or inside it.
+  bool isHitBefore(const DisplayObject& other) const;
 
   Signal<bool(const Touch&)>& touches() { return pTouches; }
   Signal<bool(const Tap&)>& taps() { return pTaps; }

@@ -17,7 +17,9 @@ void Input::press(int finger, Vec2 position) {
   if (pBlocked || (!pMultiTouch && !pFingers.empty())) return;
   if (!gStage->contentArea().contains(position)) return;
   if (const auto holder = keyboardHolder(); holder.onPress) holder.onPress(position);
-  pFingers[finger] = {position, position, position, gClock->now()};
+  pFingers[finger] = {
+      .start = position, .delivered = position, .latest = position, .pressedAt = gClock->now()};
+  pFingers[finger].pressed = hitsAt(position);
   deliver(finger, TouchPhase::Began);
 }
 
@@ -33,7 +35,7 @@ void Input::release(int finger, Vec2 position) {
   deliverMove(finger);
   if (!pFingers.contains(finger)) return;
   // Found first, so that the tap cannot land on what the release brings up.
-  const auto hits = hitsAt(position);
+  const auto hits = tapTargets(finger, position);
   deliver(finger, TouchPhase::Ended);
   deliverTap(finger, {position}, hits);
   pFingers.erase(finger);
@@ -108,6 +110,24 @@ void Input::deliverTap(int id, const Tap& tap, const std::vector<Handle<DisplayO
     if ((target && target->taps().emit(tap)) || !counts()) return;
   }
   pTaps.emit(tap);
+}
+
+std::vector<Handle<DisplayObject>> Input::tapTargets(int id, Vec2 position) const {
+  auto targets = hitsAt(position);
+  const auto targeted = [&](const Handle<DisplayObject>& object) {
+    return std::ranges::count(targets, object.get(), &Handle<DisplayObject>::get) > 0;
+  };
+  bool added = false;
+  for (const auto& object : pFingers.at(id).pressed) {
+    if (!object || !object->takesInput() || targeted(object)) continue;
+    targets.push_back(object);
+    added = true;
+  }
+  if (added) {
+    std::ranges::stable_sort(targets,
+                             [](const auto& a, const auto& b) { return a->isHitBefore(*b); });
+  }
+  return targets;
 }
 
 std::vector<Handle<DisplayObject>> Input::hitsAt(Vec2 position) const {

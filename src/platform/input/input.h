@@ -55,7 +55,9 @@ struct KeyboardHolder {
 /// Touches and taps are separate streams. An event goes to the objects under the finger, topmost
 /// first and each group after what is inside it, and last to the screen-wide listeners, until one
 /// of them consumes it. Every phase is hit-tested anew, unless an object has the touch's focus:
-/// then no other object sees it, wherever the finger is.
+/// then no other object sees it, wherever the finger is. A tap goes to what lies under the finger
+/// at its release and to what lay under it at its press, so that a button that squashes under the
+/// finger, or a card that slides from under it, is still the one tapped.
 class Input {
  public:
   // What the window, or a test, reports. Positions are in content coordinates.
@@ -109,6 +111,8 @@ class Input {
     Milliseconds pressedAt = 0;
     bool strayed = false;
     Handle<DisplayObject> focus;
+    /// What lay under the finger as it came down, before anything answered the press.
+    std::vector<Handle<DisplayObject>> pressed;
   };
 
   /// A copy, so that the holder may let go from inside its own callbacks.
@@ -116,6 +120,8 @@ class Input {
   void deliverMove(int id);
   void deliver(int id, TouchPhase phase);
   void deliverTap(int id, const Tap& tap, const std::vector<Handle<DisplayObject>>& hits);
+  /// What a tap of that finger goes to, in order.
+  std::vector<Handle<DisplayObject>> tapTargets(int id, Vec2 position) const;
 
   std::map<int, Finger> pFingers;
   bool pMultiTouch = false;
