@@ -173,6 +173,25 @@ TEST_F(MazeGames, AnItemThatSaysRandomPlaysItsLevelsPuzzlesOutOfOrder) {
   }
 }
 
+TEST_F(MazeGames, TheMazeStaysWhereItIsOnTheScreenWhileTheCharacterWalks) {
+  // The character starts on the square left of the maze, and the first step takes it in.
+  const std::pair<const char*, const char*> cases[] = {
+      {kScreen, kFolder}, {"direction/gamescene4", "mazewithexample/"}};
+  for (const auto& [screen, folder] : cases) {
+    SCOPED_TRACE(screen);
+    begin(screen, 1);
+    const std::string floor = std::string(folder) + "cell";
+    const auto before = board.pictures(floor);
+    ASSERT_FALSE(before.empty());
+    make(arrowTaps(board, folder, {Way::East}), 400);
+    ASSERT_EQ(reported(game_events::kRight), 1);
+    const auto after = board.pictures(floor);
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t cell = 0; cell < before.size(); ++cell)
+      EXPECT_THAT(after[cell].at(), isNear(before[cell].at(), 0.5f)) << "cell " << cell;
+  }
+}
+
 }  // namespace
 
 GamePlayer mazeWithArrowsPlayer() { return kMazeWithArrows; }

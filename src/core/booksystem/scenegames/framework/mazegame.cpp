@@ -90,6 +90,9 @@ void MazeGame::fitPicture(Group& picture, std::string_view centre,
                           std::optional<float> scale) const {
   const XmlNode& box = *pItemXML->child("maze");
   picture.contentAnchored = true;
+  // Placed once, by all that it holds now: a character walking in from the start square, or out
+  // through the exit, does not move the maze under it.
+  picture.freezeBox();
   const XmlNode* point = pItemXML->child(centre);
   picture.setPosition(readPoint(point ? *point : box, "x", "y"));
   if (scale) return picture.setScale(*scale);

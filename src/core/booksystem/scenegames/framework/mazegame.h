@@ -35,7 +35,8 @@ class MazeGame : public RoundGame {
   /// The maze's walls: every standing one once, with the western border from row `westFrom` on.
   std::vector<Image*> paintWalls(Group& picture, int westFrom);
   /// Centres the picture on the point of an element of the item, and scales it into the box of
-  /// its `maze` element, or by `scale`.
+  /// its `maze` element, or by `scale`. Call it once all is in the picture, which then keeps its
+  /// place whatever moves in it.
   void fitPicture(Group& picture, std::string_view centre = "maze",
                   std::optional<float> scale = {}) const;
 
