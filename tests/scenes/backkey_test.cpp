@@ -1,3 +1,4 @@
+#include "core/booksystem/bookmanager.h"
 #include "core/navigation.h"
 #include "platform/system/device.h"
 #include "support/testshell.h"
@@ -24,7 +25,7 @@ TEST_F(BackKey, LeadsOneStepBack) {
       {kActivities, "", kMainMenu},
       {kBookScene, "", kActivities},
       {"core.booksystem.scenes.memory", "", kActivities},
-      {"core.booksystem.scenes.onebyonepuzzle", "", kChoosePuzzle},
+      {"core.booksystem.scenes.onebyonepuzzle", "", kActivities},
       {kDressingRoom, "", kMainMenu},
       {kPaint, "", kMainMenu},
       {kChoosePuzzle, "", kActivities},
@@ -53,6 +54,16 @@ TEST_F(BackKey, LeadsOneStepBack) {
     EXPECT_EQ(openedWith.as<BookMenuParams>().bookId == "music", leadsTo == kActivities);
   }
   EXPECT_FALSE(gDevice->exitRequested);
+}
+
+TEST_F(BackKey, LeadsFromTheWholePagePuzzleOfABookToTheBookMenu) {
+  open("direction/onebyonepuzzle");
+  ASSERT_EQ(gScenes->sceneName(), "core.booksystem.scenes.onebyonepuzzle");
+  gBackTo = {"music"};
+  EXPECT_TRUE(pressKey(Key::Back));
+  settle();
+  EXPECT_EQ(gScenes->sceneName(), scenes::kActivities);
+  EXPECT_EQ(gBookManager->pId, "music");
 }
 
 TEST_F(BackKey, OnlyItsReleaseOnAndroidLeavesTheAppFromTheTitle) {

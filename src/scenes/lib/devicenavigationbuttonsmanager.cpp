@@ -23,7 +23,8 @@ struct Rule {
   void (*stepBack)();
 };
 
-/// The first that fits counts, so "choosepuzzle" must come before "puzzle".
+/// The first that fits counts, so "choosepuzzle" and the book's whole-page "onebyonepuzzle" must
+/// come before the jigsaw's "puzzle".
 constexpr Rule kSceneRules[] = {
     {"licensesplash", closeApp},
     {"activities", to<scenes::kMainMenu>},
@@ -33,6 +34,7 @@ constexpr Rule kSceneRules[] = {
     {"memory", toBookMenu},
     {"paint", to<scenes::kMainMenu>},
     {"choosepuzzle", toBookMenu},
+    {"onebyonepuzzle", toBookMenu},
     {"puzzle", to<scenes::kChoosePuzzle>},
     {"selectuser", to<scenes::kTitle>},
 };
