@@ -130,8 +130,11 @@ class Road : public GameTest {
     choose("silhouette6");
     EXPECT_EQ(played("cannotplaysupergame"), 1) << book.id;
     for (int slot = 1; slot <= 6; ++slot) {
+      // The jigsaw records its win before the celebration, which then shows no sticker, and so
+      // no super game beside it either.
       if (slot == 6) {
-        EXPECT_EQ(played("/supergame"), 1) << book.id;
+        EXPECT_EQ(played("/supergame"), std::string_view(book.id) == kJigsawBook ? 0 : 1)
+            << book.id;
       }
       const auto& player = book.players[slot - 1];
       if (player) {

@@ -34,6 +34,8 @@ struct CelebrationParams {
   /// Plays the game again, at a level or without one.
   std::function<void(std::optional<int>)> startGame;
   GameCompletedParams data;
+  /// The tune that plays again when the celebration closes over the game.
+  std::string music = "gamemusic";
 };
 
 /// Set by the game popup before it closes: false when the child wants to play again.

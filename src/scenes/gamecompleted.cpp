@@ -93,7 +93,7 @@ void GameCompleted::enter() {
 void GameCompleted::exit() {
   gSoundManager->setMusicVolume();
   // Whoever leads out of the game, by the back button or the back key, leaves its music behind.
-  gScenes->isLeavingScene() ? stopMainMusic() : playMainMusic("gamemusic");
+  gScenes->isLeavingScene() ? stopMainMusic() : playMainMusic(pParams.music);
 }
 
 /// One cycle of her hopping, which starts the next.

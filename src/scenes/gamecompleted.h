@@ -7,7 +7,8 @@
 #include "scenes/flowerfountain.h"
 
 /// Celebrates a win, awards the game's sticker the first time, and offers to play again.
-/// Opened with `CelebrationParams`, before the win is recorded.
+/// Opened with `CelebrationParams`: for a book game before the win is recorded, and over the
+/// jigsaw, which has no sticker of its own to show, after it.
 class GameCompleted final : public Scene {
  public:
   void create(const SceneParams& params) override;

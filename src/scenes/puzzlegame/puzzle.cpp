@@ -27,6 +27,7 @@
 namespace {
 
 const Path kFolder = "resource/puzzlegame/";
+constexpr char kTune[] = "maintheme";
 constexpr char kFadeTag[] = "jigsawpuzzle";
 constexpr char kGlideTag[] = "jigsawpuzzletranslation";
 constexpr Milliseconds kFadeTime = 300;
@@ -91,7 +92,7 @@ void Puzzle::create(const SceneParams& params) {
   pStars = pBoard->add<Emitter>(kFolder + "puzzle/stars.json");
   pStars->removeWhenFinished = false;
   pStars->stop();
-  playMainMusic("maintheme");
+  playMainMusic(kTune);
   if (gAnalytics) {
     const std::string id =
         pPuzzleId.isCustom() ? std::string("custom") : std::to_string(pPuzzleId.index);
@@ -307,12 +308,13 @@ bool Puzzle::checkComplete() {
   pLocked = true;
   if (gPuzzlesData->getPuzzleLevel(pPuzzleId).value_or(0) < pLevel)
     gPuzzlesData->completePuzzle(pPuzzleId, pLevel);
-  // The celebration awards the sticker only for a game that it finds not yet won.
-  gScenes->showOverlay(scenes::kGameCompleted, fade(200),
-                       CelebrationParams{.startGame = [this](std::optional<int>) { startGame(); },
-                                         .data = {.hasLevels = false}});
+  // Recorded first, so that the celebration finds the game won and offers only to play again.
   gProgressManager->completeGame(gProgressManager->pCurrentUser.id, kJigsawBook,
                                  sceneOfSlot(kJigsawSlot), 1);
+  gScenes->showOverlay(scenes::kGameCompleted, fade(200),
+                       CelebrationParams{.startGame = [this](std::optional<int>) { startGame(); },
+                                         .data = {.hasLevels = false},
+                                         .music = kTune});
   return true;
 }
 

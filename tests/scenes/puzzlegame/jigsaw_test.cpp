@@ -4,8 +4,10 @@
 
 #include "core/booksystem/config.h"
 #include "core/booksystem/progressmanager.h"
+#include "core/booksystem/soundmanager.h"
 #include "core/designarea.h"
 #include "core/navigation.h"
+#include "platform/audio/audio.h"
 #include "platform/display/stage.h"
 #include "scenes/puzzlegame/puzzle.h"
 #include "scenes/puzzlegame/puzzlecreator.h"
@@ -197,6 +199,26 @@ TEST_F(Jigsaw, APieceSnapsOnlyWithinHalfItsHeightAndLocksOnlyInItsOwnPlace) {
   EXPECT_NE(gScenes->overlayName(), scenes::kGameCompleted);
   hand.dropOn(piece(4), placeOf(4));
   EXPECT_EQ(gScenes->overlayName(), scenes::kGameCompleted);
+}
+
+TEST_F(Jigsaw, AFirstWinIsCelebratedWithThePlayButtonAloneAndTheJigsawsTuneComesBack) {
+  const auto music = [] {
+    const SoundHandle playing = gAudio->soundOn(SoundManager::kMusicChannel);
+    return playing ? playing->name : "";
+  };
+  play(1, 1);
+  EXPECT_THAT(music(), HasSubstr("maintheme"));
+  ASSERT_TRUE(hand.solve(4));
+  wait(3500);
+  EXPECT_FALSE(image("sticker"));
+  EXPECT_EQ(played("/sticker"), 0);
+  EXPECT_EQ(played("/finishgame"), 1);
+  EXPECT_TRUE(image("playbutton_big"));
+  EXPECT_FALSE(image("level1"));
+  EXPECT_THAT(music(), HasSubstr("endgame"));
+  press("playbutton_big");
+  EXPECT_EQ(gScenes->overlayName(), scenes::kChooseLevelPopup);
+  EXPECT_THAT(music(), HasSubstr("maintheme"));
 }
 
 TEST_F(Jigsaw, TheWinComesOnceWhenTheLastTwoPiecesGlideTogether) {
