@@ -4,6 +4,7 @@
 #include "core/booksystem/progressmanager.h"
 #include "core/booksystem/scenegames/gameevents.h"
 #include "core/booksystem/scenegames/gameitem.h"
+#include "core/designarea.h"
 #include "core/navigation.h"
 #include "core/scenenames.h"
 #include "mazeboard.h"
@@ -207,6 +208,41 @@ TEST_F(MazeWithGravityTest, TheHintGoesForGoodOnceTheBoardHasBeenMovedEnough) {
   join(3);
   EXPECT_EQ(find<GameItem>()->pLevel, 3);
   EXPECT_FALSE(hintShown());
+}
+
+TEST_F(MazeWithGravityTest, TheTiltHintCoversNoPartOfAnyMazeInAnyScreenShape) {
+  launch();
+  open(kScreen);
+  std::vector<std::string> sizes;
+  for (const XmlNode* puzzle : find<GameItem>()->pItemXML->listed("puzzles", "puzzle"))
+    sizes.push_back(puzzle->attribute("rows", "") + "x" + puzzle->attribute("columns", ""));
+  ASSERT_FALSE(sizes.empty());
+  const DeviceInfo shapes[] = {
+      {.pixelWidth = 1024, .pixelHeight = 768}, {}, {.pixelWidth = 1560, .pixelHeight = 720}};
+  for (const DeviceInfo& shape : shapes) {
+    for (const std::string& size : sizes) {
+      SCOPED_TRACE(fmt::format("{}x{}, maze {}", shape.pixelWidth, shape.pixelHeight, size));
+      options.device = shape;
+      launch();
+      // That puzzle alone is played, at every level.
+      beginChanged(kScreen, 1, [&](XmlNode& item) {
+        XmlNode& list = *item.child("puzzles");
+        for (XmlNode* puzzle : list.children("puzzle")) {
+          if (puzzle->attribute("rows", "") + "x" + puzzle->attribute("columns", "") != size)
+            list.removeChild(*puzzle);
+        }
+      });
+      const auto hint = board.pictures("accelerometericon");
+      ASSERT_EQ(hint.size(), 1u);
+      const auto maze = board.pictures("mazewithgravity/");
+      ASSERT_GT(maze.size(), 9u);
+      for (const Seen& part : maze)
+        EXPECT_FALSE(part.box.overlaps(hint[0].box)) << part.name << " lies under the hint";
+      const Rect visible = visibleArea();
+      EXPECT_TRUE(visible.contains(hint[0].box.topLeft()) &&
+                  visible.contains({hint[0].box.right, hint[0].box.bottom}));
+    }
+  }
 }
 
 TEST_F(MazeWithGravityTest, LeavesNothingBehindWheneverItIsLeft) {

@@ -85,7 +85,8 @@ GamePlayer memorizeSequence(const std::shared_ptr<Sight>& sight = std::make_shar
               },
           .answer = {"wrong"},
           .ready = 2300,
-          .settling = 500};
+          .settling = 500,
+          .turns = 90};
 }
 
 INSTANTIATE_TEST_SUITE_P(MemorizeSequence, EveryGame, testing::Values(memorizeSequence()),
@@ -110,6 +111,40 @@ class MemorizeSequenceRules : public GameTest {
   std::shared_ptr<Sight> sight;
   GamePlayer player;
 };
+
+/// How opaque a picture looks, with the groups around it.
+float seenAlpha(const DisplayObject& object) {
+  float alpha = object.visible ? object.alpha : 0;
+  for (const Group* group = object.parent(); group; group = group->parent())
+    alpha *= group->visible ? group->alpha : 0;
+  return alpha;
+}
+
+TEST_F(MemorizeSequenceRules, TheChildSeesTheWholeBoardAMomentBeforeTheFirstThingSetsOff) {
+  for (const int level : {1, 2, 3}) {
+    SCOPED_TRACE(level);
+    launch();
+    begin(player.screen, level);
+    tap(board.picture("playbutton_big").at());
+    std::optional<Milliseconds> wholeAt;
+    Look whole;
+    Milliseconds movedAt = 0;
+    for (Milliseconds spent = 0; spent < 10'000 && movedAt == 0; spent += kStepTime) {
+      step();
+      const auto things = images("memorizesequence/");
+      if (!wholeAt && !things.empty() && std::ranges::all_of(things, [](const Image* image) {
+            return seenAlpha(*image) > 0.99f;
+          })) {
+        wholeAt = gClock->now();
+        whole = look(board);
+      }
+      if (wholeAt && !same(look(board), whole)) movedAt = gClock->now();
+    }
+    ASSERT_TRUE(wholeAt) << "the board never showed whole";
+    ASSERT_GT(movedAt, 0) << "nothing set off";
+    EXPECT_GE(movedAt - *wholeAt, 900);
+  }
+}
 
 TEST_F(MemorizeSequenceRules, OnlyTheNextThingOnItsPlaceCounts) {
   begin(player, 2);

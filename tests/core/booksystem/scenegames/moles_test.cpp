@@ -2,6 +2,7 @@
 #include "core/booksystem/progressmanager.h"
 #include "core/booksystem/scenegames/gameevents.h"
 #include "core/booksystem/scenegames/gameitem.h"
+#include "core/designarea.h"
 #include "core/navigation.h"
 #include "core/scenenames.h"
 #include "platform/audio/audio.h"
@@ -90,6 +91,36 @@ TEST_F(MolesTest, IsWonByTappingEveryMoleUntilLevelThreeInEachScreenShape) {
         gProgressManager->isGameCompleted(User{}.id, gBookManager->pId, gBookManager->pSceneId);
     EXPECT_TRUE(won.completed);
     EXPECT_GE(won.level, 3);
+  }
+}
+
+TEST_F(MolesTest, EveryBurrowLiesOnTheScreenInEachScreenShape) {
+  const DeviceInfo shapes[] = {
+      {.pixelWidth = 1024, .pixelHeight = 768}, {}, {.pixelWidth = 1560, .pixelHeight = 720}};
+  for (const DeviceInfo& shape : shapes) {
+    SCOPED_TRACE(fmt::format("{}x{}", shape.pixelWidth, shape.pixelHeight));
+    options.device = shape;
+    launch();
+    int holes = 0;
+    // A mole on every hole, from the first level on.
+    beginChanged(kScreen, 1, [&](XmlNode& item) {
+      holes = static_cast<int>(item.listed("positions", "position").size());
+      for (XmlNode* level : item.listed("levels", "level")) level->addProperty("maxmoles", holes);
+    });
+    tap(board.picture("playbutton_big").at());
+    // Play begins a second after the tap, and each mole has landed two seconds later.
+    wait(3500);
+    auto moles = board.pictures("moles/");
+    std::erase_if(moles,
+                  [](const Seen& seen) { return seen.name == "scoreboard" || seen.name == "egg"; });
+    ASSERT_EQ(std::ssize(moles), holes);
+    const Rect visible = visibleArea();
+    for (const Seen& mole : moles) {
+      EXPECT_TRUE(visible.contains(mole.box.topLeft()) &&
+                  visible.contains({mole.box.right, mole.box.bottom}))
+          << "a burrow at " << mole.box.left << ", " << mole.box.top << " to " << mole.box.right
+          << ", " << mole.box.bottom << " leaves the screen";
+    }
   }
 }
 

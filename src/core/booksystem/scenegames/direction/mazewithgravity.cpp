@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/booksystem/scenegames/instructions/accelerometerhint.h"
+#include "core/designarea.h"
 #include "platform/display/image.h"
 #include "platform/display/stage.h"
 #include "platform/input/accelerometer.h"
@@ -15,8 +16,10 @@ constexpr float kStandardGravity = 9.8f;
 /// Once the device has been moved this much, in g, the child has found out how.
 constexpr float kEnoughMotion = 40;
 constexpr float kHintScale = 0.4f;
-constexpr float kHintLeft = 490;
-constexpr float kHintHeight = 337;
+constexpr Vec2 kHintSize{453, 337};
+/// The hint keeps to the bottom left corner of the screen, this far in from its left edge, where
+/// the maze leaves room for it on every screen shape.
+constexpr float kHintMargin = 10;
 
 }  // namespace
 
@@ -27,8 +30,8 @@ MazeWithGravity::MazeWithGravity()
 
 void MazeWithGravity::buildGame(const XmlNode& item) {
   pPitch = std::max(item.child("wall")->number("width", 1), 1.f);
-  const Vec2 hintAt = {gStage->center().x - kHintLeft,
-                       gStage->contentArea().bottom - kHintScale * kHintHeight / 2};
+  const Vec2 hintAt = {visibleArea().left + kHintMargin + kHintScale * kHintSize.x / 2,
+                       gStage->contentArea().bottom - kHintScale * kHintSize.y / 2};
   auto& hint = gStage->attach<AccelerometerHint>(hintAt);
   hint.pDisplayGroup.setScale(kHintScale);
   pAccelerometerInstructions = hint;

@@ -7,7 +7,11 @@
 namespace {
 
 constexpr Milliseconds kFadeTime = 500;
-constexpr Milliseconds kFirstDeparture = 1000;
+/// The board is whole once it has faded in, after a wait as long as the fade. The child is then
+/// given a moment to look at it before the first thing sets off.
+constexpr Milliseconds kShownAfter = 2 * kFadeTime;
+constexpr Milliseconds kLookTime = 1000;
+constexpr Milliseconds kFirstDeparture = kShownAfter + kLookTime;
 constexpr Milliseconds kDepartureInterval = 1500;
 constexpr Milliseconds kTravelTime = 1000;
 constexpr Milliseconds kGatherTime = 700;
@@ -74,7 +78,8 @@ void MemorizeSequence::dealRound(const XmlNode& puzzle) {
     object->setPosition(pFinalPositions[k]);
     addImage(*object, *pictures[k]);
     object->alpha = 0;
-    round().scope().tween(*object, {.alpha = 1, .time = kFadeTime, .delay = kFadeTime});
+    round().scope().tween(*object,
+                          {.alpha = 1, .time = kFadeTime, .delay = kShownAfter - kFadeTime});
     pObjects.emplace_back(*object);
   }
   pSolutionObjects = th->unsortTable(travellers);
