@@ -3,6 +3,7 @@
 #include "core/booksystem/scenegames/gameevents.h"
 #include "core/booksystem/scenegames/gameitem.h"
 #include "core/booksystem/sceneitems/progressbar.h"
+#include "core/designarea.h"
 #include "platform/time/clock.h"
 #include "support/bookplayers.h"
 
@@ -96,6 +97,42 @@ class PianolaRules : public GameTest {
   }
 };
 
+/// How opaque a picture looks, with the groups around it.
+float seenAlpha(const DisplayObject& object) {
+  float alpha = object.visible ? object.alpha : 0;
+  for (const Group* group = object.parent(); group; group = group->parent())
+    alpha *= group->visible ? group->alpha : 0;
+  return alpha;
+}
+
+TEST_F(PianolaRules, NotesThatHaveGoneByLeaveTheStaffBeforeItsClef) {
+  // The rehearsal room's staff begins with its clef, which reaches this far into the design area.
+  constexpr float kClefEnds = 125;
+  for (const int level : {1, 2, 3}) {
+    SCOPED_TRACE(level);
+    launch();
+    begin("music/gamescene5", level);
+    tap(board.picture("playbutton_big").at());
+    const float clef = designOrigin().x + kClefEnds;
+    const auto keys = board.pictures("pianola/key");
+    int frames = 0;
+    float leftmost = 1e9;
+    for (;
+         frames < 3000 && reported(game_events::kRoundSolved) + reported(game_events::kWrong) == 0;
+         ++frames) {
+      // In steps, a press every half second brings the song along.
+      if (frames % 15 == 14) tap(keys[0].at());
+      step();
+      for (const Image* note : images("pianola/note")) {
+        if (seenAlpha(*note) < 0.02f) continue;
+        leftmost = std::min(leftmost, note->contentBounds().left);
+      }
+    }
+    EXPECT_LT(frames, 3000) << "the song never ended";
+    EXPECT_GT(leftmost, clef) << "a note was seen " << clef - leftmost << " units over the clef";
+  }
+}
+
 TEST_F(PianolaRules, APressIsJudgedByHowFarItsNoteIsFromTheMark) {
   beginSlow(2);
   struct Case {
@@ -122,7 +159,15 @@ TEST_F(PianolaRules, AnotherKeySoundsWrongAndSoDoesAPressWithNoNoteNear) {
   pressAt(0, false);
   EXPECT_EQ(played("sound/wrong"), 1);
   EXPECT_EQ(said("Wrong Note!"), 0);
-  pressAt(-160);
+  // A note that has gone by is out of sight, and the next one is not yet near.
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        const auto note = onTheMark(board);
+        return note && note->second > 160;
+      },
+      60'000));
+  tap(board.pictures("pianola/key")[0].at());
+  wait(400);
   EXPECT_EQ(played("sound/wrong"), 2);
   EXPECT_EQ(said("Wrong Note!"), 1);
 }

@@ -1,5 +1,6 @@
 #include "core/booksystem/scenegames/music/pianola.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/booksystem/scenegames/framework/dealing.h"
@@ -24,6 +25,9 @@ constexpr float kWindow = 150;
 constexpr float kMissedAfter = 200;
 constexpr float kEndsAfter = 300;
 constexpr float kPassMark = 0.7f;
+/// A note that has gone this far past the mark can no longer be pressed well, and fades away over
+/// the rest of the window, so that it leaves the staff before the staff's own beginning.
+constexpr float kFadesAfter = 70;
 /// Autoplay never stands still, whatever a puzzle says.
 constexpr float kSlowestTempo = 0.5f;
 /// In beats; a longer one is taken for a slip in the song file.
@@ -152,8 +156,11 @@ void Pianola::onEnterFrame() {
 }
 
 void Pianola::scaleNotes() {
-  for (const Note& note : pPartitureNotes)
-    note.group->setScale(1 - std::min(std::abs(note.group->x - markX()) / 2000, 0.4f));
+  for (const Note& note : pPartitureNotes) {
+    const float d = note.group->x - markX();
+    note.group->setScale(1 - std::min(std::abs(d) / 2000, 0.4f));
+    note.group->alpha = std::clamp((d + kWindow) / (kWindow - kFadesAfter), 0.f, 1.f);
+  }
 }
 
 void Pianola::movePartiture(float dx) {
