@@ -1,3 +1,4 @@
+#include <cctype>
 #include <set>
 
 #include "core/booksystem/bookmanager.h"
@@ -43,6 +44,39 @@ TEST_F(MathsRules, AnAdditionIsAskedAgainOnlyWhenAllHaveBeen) {
     wait(2000);
   }
   EXPECT_EQ(reported("gameCompleted"), 1);
+}
+
+TEST_F(MathsRules, TheNumberCardsPictureWhatTheRoundCounts) {
+  // What a picture shows, without its count or its being eaten.
+  const auto kind = [](std::string name) {
+    if (name.ends_with("_eaten")) name.resize(name.size() - 6);
+    while (!name.empty() && std::isdigit(static_cast<unsigned char>(name.back()))) name.pop_back();
+    return name;
+  };
+  for (const char* scene : {"gamescene4", "gamescene5"}) {
+    launch();
+    open(std::string("maths/") + scene);
+    const auto puzzles = find<GameItem>()->pItemXML->listed("puzzles", "puzzle").size();
+    for (std::size_t kept = 0; kept < puzzles; ++kept) {
+      SCOPED_TRACE(fmt::format("{}, puzzle {}", scene, kept + 1));
+      launch();
+      // That puzzle alone is played.
+      beginChanged(scene, [&](XmlNode& item) {
+        XmlNode& list = *item.child("puzzles");
+        const auto all = list.children("puzzle");
+        for (std::size_t i = 0; i < all.size(); ++i)
+          if (i != kept) list.removeChild(*all[i]);
+      });
+      std::set<std::string> cards;
+      for (const Seen& card : board.pictures("numbers/")) cards.insert(kind(card.name));
+      std::set<std::string> counted;
+      for (const Seen& thing : board.pictures("things/")) counted.insert(kind(thing.name));
+      EXPECT_EQ(cards.size(), 1u);
+      if (!counted.empty()) {
+        EXPECT_EQ(cards, counted);
+      }
+    }
+  }
 }
 
 TEST_F(MathsRules, ACardIsJudgedOnlyWithinAHundredUnitsOfTheAnswerPlace) {
@@ -111,6 +145,29 @@ TEST_F(MathsRules, ThereIsAlwaysOneCopyToTakeAndABoxKeepsOnlyItsOwnKind) {
   make({{board.pictures(kind, boxes[0].box).at(0).at(), Vec2{100, 100}}});
   EXPECT_EQ(board.texts(board.picture("boxes/front").box).at(0).name, "0");
   EXPECT_EQ(board.pictures(kind).size(), 3u);
+}
+
+TEST_F(MathsRules, APlateStandsUnderEveryWaitingCopyAndNowhereElse) {
+  launch();
+  open("maths/gamescene3");
+  const auto puzzles = find<GameItem>()->pItemXML->listed("puzzles", "puzzle").size();
+  for (std::size_t kept = 0; kept < puzzles; ++kept) {
+    SCOPED_TRACE(fmt::format("puzzle {}", kept + 1));
+    launch();
+    beginChanged("gamescene3", [&](XmlNode& item) {
+      XmlNode& list = *item.child("puzzles");
+      const auto all = list.children("puzzle");
+      for (std::size_t i = 0; i < all.size(); ++i)
+        if (i != kept) list.removeChild(*all[i]);
+    });
+    const auto boxes = board.pictures("boxes/back");
+    const auto plates = board.pictures("boxes/plate");
+    EXPECT_EQ(plates.size(), boxes.size());
+    for (const Seen& plate : plates) {
+      const auto waiting = board.pictures("things/", plate.box.grown(20));
+      EXPECT_EQ(waiting.size(), 1u) << "a plate at " << plate.at().x << " holds no copy";
+    }
+  }
 }
 
 TEST_F(MathsRules, AStripIsInsertedWhereACakeIsSwapped) {

@@ -57,6 +57,9 @@ void FromListToContainers::dealRound(const XmlNode& puzzle) {
     order.container->setPosition(readPoint(containerXML, "xoffset", "yoffset") *
                                  static_cast<float>(i));
     fillContainer(order);
+    // Only the places that a round takes from show a plate, so that none stands there for nothing.
+    if (XmlNode* plate = pItemXML->child("creationpositions")->child("plate"))
+      addImage(round(), *plate, order.creationPoint + positionOf(plate));
     createObject(order);
   }
 }

@@ -35,7 +35,9 @@ void OperationWithImages::buildGame(const XmlNode& item) {
 }
 
 void OperationWithImages::dealRound(const XmlNode& puzzle) {
-  const int pictures = static_cast<int>(pNumbers.size());
+  pRoundNumbers = puzzle.listed("numbers", "item");
+  if (pRoundNumbers.empty()) pRoundNumbers = pNumbers;
+  const int pictures = static_cast<int>(pRoundNumbers.size());
   const Split split = drawNewSplit(readClamped(puzzle, "max", 5, 2, pictures));
   const bool adds = pOperation == Operation::Addition;
   showOperand("operatora", adds ? split.part : split.whole());
@@ -55,8 +57,9 @@ OperationWithImages::Split OperationWithImages::drawNewSplit(int most) {
 }
 
 Group& OperationWithImages::addNumber(Group& parent, int number, Vec2 foot) const {
-  Group& picture =
-      addImage(parent, *pNumbers[std::min<std::size_t>(number, pNumbers.size()) - 1], foot);
+  Group& picture = addImage(
+      parent, *pRoundNumbers[std::min<std::ptrdiff_t>(number, std::ssize(pRoundNumbers)) - 1],
+      foot);
   picture.anchor.y = 1;
   return picture;
 }

@@ -35,6 +35,9 @@ class OperationWithImages final : public RoundGame {
   Operation pOperation;
   /// The picture of the number n is at n - 1.
   std::vector<XmlNode*> pNumbers;
+  /// The number pictures of the round: the puzzle's own, which picture what it counts, or else
+  /// the item's.
+  std::vector<XmlNode*> pRoundNumbers;
   Vec2 pSolutionPosition;
   std::set<Split> pOldOperations;
 };
