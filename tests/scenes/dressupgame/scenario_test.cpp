@@ -67,6 +67,43 @@ TEST_F(Backdrops, EachBackdropShiftsTheModelAndThePreviousButtonBringsHerHomeDre
   }
 }
 
+TEST_F(Backdrops, SheStandsWholeOnTheScreenAndInTheJigsawPictureOfEveryBackdrop) {
+  const DeviceInfo shapes[] = {
+      {.pixelWidth = 1024, .pixelHeight = 768}, {}, {.pixelWidth = 1560, .pixelHeight = 720}};
+  for (const DeviceInfo& shape : shapes) {
+    for (const int number : {1, 2, 3}) {
+      SCOPED_TRACE(fmt::format("{}x{}, backdrop {}", shape.pixelWidth, shape.pixelHeight, number));
+      options.device = shape;
+      launch();
+      openChooser();
+      chooseBackdrop(number);
+      // All that she is made of and wears, and nothing of the scene around her.
+      Group* model = body().parent();
+      while (model->parent() && model->parent() != &gScenes->scene()->pDisplayGroup)
+        model = model->parent();
+      std::optional<Rect> whole;
+      for (const Image* picture : all<Image>(*model)) {
+        if (!picture->shown()) continue;
+        const Rect box = picture->contentBounds();
+        whole = whole ? Rect{std::min(whole->left, box.left), std::min(whole->top, box.top),
+                             std::max(whole->right, box.right), std::max(whole->bottom, box.bottom)}
+                      : box;
+      }
+      ASSERT_TRUE(whole);
+      const float shiftY = body().contentBounds().center().y - home.y;
+      const Rect picture = Rect::around(gStage->center() + Vec2{0, shiftY}, {960, 679});
+      const Rect visible = visibleArea();
+      for (const Rect& frame : {visible, picture}) {
+        EXPECT_TRUE(frame.contains(whole->topLeft()) &&
+                    frame.contains({whole->right, whole->bottom}))
+            << "she spans " << whole->left << ", " << whole->top << " to " << whole->right << ", "
+            << whole->bottom << " of " << frame.left << ", " << frame.top << " to " << frame.right
+            << ", " << frame.bottom;
+      }
+    }
+  }
+}
+
 TEST_F(Backdrops, ThePreviousButtonOfTheChooserLeavesTheRoomAsItWas) {
   openChooser();
   tapPicture("previousbutton");
