@@ -369,6 +369,7 @@ std::vector<MirrorPicture> DressingRoom::mirrorPictures() const {
                         .size = size * image.xScale,
                         .center = center,
                         .tint = image.tint,
+                        .filter = image.filter,
                         .group = std::move(group),
                         .depth = depth});
   };

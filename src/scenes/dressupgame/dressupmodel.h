@@ -19,10 +19,11 @@ struct MirrorPicture {
   enum class Depth { BehindHead, UnderFace, OverFace };
 
   std::shared_ptr<Picture> picture;
-  /// Its size and centre in the model's own coordinates, and its colour there.
+  /// Its size and centre in the model's own coordinates, and its colour and brightness there.
   Vec2 size;
   Vec2 center;
   Color tint = kWhite;
+  Filter filter;
   /// The colour group that tints it, if any.
   std::optional<std::string> group;
   Depth depth = Depth::OverFace;

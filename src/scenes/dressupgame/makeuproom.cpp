@@ -113,6 +113,7 @@ void MakeUpRoom::buildMirror(const std::vector<MirrorPicture>& worn) {
       auto& copy = glass.add<Image>(picture.picture, picture.size * kMirrorScale,
                                     kModelInMirror + picture.center * kMirrorScale - kGlassCenter);
       copy.tint = picture.tint;
+      copy.filter = picture.filter;
       if (picture.group && pPreviews.contains(*picture.group)) {
         pPreviews[*picture.group].pictures.emplace_back(copy);
       }

@@ -192,4 +192,27 @@ TEST_F(MakeUp, ASliderOfOneColourTintsThatColourAllAlongItsTrack) {
   EXPECT_THAT(vest.tint, isNear(Color{0, 1, 0}));
 }
 
+/// The shipped room.
+class Mirror : public ShellTest {};
+
+TEST_F(Mirror, ShowsHerClothesAsDarkAndAsTintedAsSheWearsThem) {
+  open(scenes::kDressingRoom);
+  settle();
+  wait(1500);
+  Image& vest = *image("model/vest");
+  // Its brightness slider, the third of her own, all the way up from where it starts.
+  const Vec2 knob = designOrigin() + Vec2{1052, 767};
+  drag(knob, knob - Vec2{0, 220}, 12);
+  wait(500);
+  ASSERT_LT(vest.filter.brightness, -0.3f);
+  tapPicture("iconmakeup");
+  wait(1000);
+  ASSERT_EQ(gScenes->overlayName(), scenes::kMakeUpRoom);
+  const auto vests = images("model/vest");
+  ASSERT_EQ(vests.size(), 2u);
+  const Image& inMirror = *vests.back();
+  EXPECT_FLOAT_EQ(inMirror.filter.brightness, vest.filter.brightness);
+  EXPECT_THAT(inMirror.tint, isNear(vest.tint));
+}
+
 }  // namespace
