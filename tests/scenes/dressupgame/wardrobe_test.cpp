@@ -317,6 +317,31 @@ TEST_F(Wardrobe, EverythingWornSitsOnTheModelWithoutHidingHerFace) {
   }
 }
 
+TEST_F(Wardrobe, NoDressCoversHerHands) {
+  ASSERT_TRUE(root);
+  SceneLayer& model = buildModel();
+  // Her hands, in the model's own coordinates: the round ends of her arms.
+  const Vec2 hands[] = {{189.5f, 559}, {390.5f, 559}};
+  constexpr float kHandRadius = 20;
+  Mask shown = visible(model, "arms");
+  const float scale = static_cast<float>(shown.width) / kModelSize.x;
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    const Vec2 at =
+        Vec2{static_cast<float>(i % shown.width), static_cast<float>(i / shown.width)} / scale;
+    shown[i] = shown[i] && std::ranges::any_of(
+                               hands, [&](Vec2 hand) { return distance(at, hand) < kHandRadius; });
+  }
+  const Mask hand = inner(shown);
+  ASSERT_GT(count(hand), 400);
+  const XmlNode& dresses = *category("dresses");
+  for (const XmlNode* item : itemsOf(dresses)) {
+    Image& worn = wear(model, folderOf(dresses), *item, "dresses");
+    // A sleeve may reach over the wrist, but no more.
+    EXPECT_LE(overlap(hand, alone(worn)), count(hand) / 4) << item->attribute("id", "");
+    worn.remove();
+  }
+}
+
 TEST_F(Wardrobe, HairSitsOnTheHeadAndLeavesTheEyesClear) {
   ASSERT_TRUE(root);
   SceneLayer& model = buildModel();
