@@ -147,6 +147,20 @@ void setOnPuzzles(XmlNode& item, std::string_view attribute, double value) {
   for (XmlNode* puzzle : item.listed("puzzles", "puzzle")) puzzle->addProperty(attribute, value);
 }
 
+void keepOnlyPuzzle(XmlNode& item, std::size_t kept) {
+  XmlNode& list = *item.child("puzzles");
+  const auto all = list.children("puzzle");
+  for (std::size_t i = 0; i < all.size(); ++i)
+    if (i != kept) list.removeChild(*all[i]);
+}
+
+float seenAlpha(const DisplayObject& object) {
+  float alpha = object.visible ? object.alpha : 0;
+  for (const Group* group = object.parent(); group; group = group->parent())
+    alpha *= group->visible ? group->alpha : 0;
+  return alpha;
+}
+
 void GameTest::join(int level, Milliseconds ready) {
   events.clear();
   pListening.cancelAll();

@@ -156,6 +156,12 @@ std::vector<std::string> scenesUsing(std::string_view gameModule);
 
 /// Gives every puzzle of a game item that attribute.
 void setOnPuzzles(XmlNode& item, std::string_view attribute, double value);
+/// Takes every puzzle but the one at that place out of a game item, so that the game plays it
+/// alone, at every level.
+void keepOnlyPuzzle(XmlNode& item, std::size_t kept);
+
+/// How opaque an object looks, with the groups around it.
+float seenAlpha(const DisplayObject& object);
 
 /// What every game must pass. Instantiate it with the players of a book, named by `gameName`.
 class EveryGame : public GameTest, public testing::WithParamInterface<GamePlayer> {};

@@ -60,13 +60,7 @@ TEST_F(MathsRules, TheNumberCardsPictureWhatTheRoundCounts) {
     for (std::size_t kept = 0; kept < puzzles; ++kept) {
       SCOPED_TRACE(fmt::format("{}, puzzle {}", scene, kept + 1));
       launch();
-      // That puzzle alone is played.
-      beginChanged(scene, [&](XmlNode& item) {
-        XmlNode& list = *item.child("puzzles");
-        const auto all = list.children("puzzle");
-        for (std::size_t i = 0; i < all.size(); ++i)
-          if (i != kept) list.removeChild(*all[i]);
-      });
+      beginChanged(scene, [&](XmlNode& item) { keepOnlyPuzzle(item, kept); });
       std::set<std::string> cards;
       for (const Seen& card : board.pictures("numbers/")) cards.insert(kind(card.name));
       std::set<std::string> counted;
@@ -154,12 +148,7 @@ TEST_F(MathsRules, APlateStandsUnderEveryWaitingCopyAndNowhereElse) {
   for (std::size_t kept = 0; kept < puzzles; ++kept) {
     SCOPED_TRACE(fmt::format("puzzle {}", kept + 1));
     launch();
-    beginChanged("gamescene3", [&](XmlNode& item) {
-      XmlNode& list = *item.child("puzzles");
-      const auto all = list.children("puzzle");
-      for (std::size_t i = 0; i < all.size(); ++i)
-        if (i != kept) list.removeChild(*all[i]);
-    });
+    beginChanged("gamescene3", [&](XmlNode& item) { keepOnlyPuzzle(item, kept); });
     const auto boxes = board.pictures("boxes/back");
     const auto plates = board.pictures("boxes/plate");
     EXPECT_EQ(plates.size(), boxes.size());

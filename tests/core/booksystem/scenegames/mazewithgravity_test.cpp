@@ -213,25 +213,19 @@ TEST_F(MazeWithGravityTest, TheHintGoesForGoodOnceTheBoardHasBeenMovedEnough) {
 TEST_F(MazeWithGravityTest, TheTiltHintCoversNoPartOfAnyMazeInAnyScreenShape) {
   launch();
   open(kScreen);
+  const auto puzzles = find<GameItem>()->pItemXML->listed("puzzles", "puzzle");
   std::vector<std::string> sizes;
-  for (const XmlNode* puzzle : find<GameItem>()->pItemXML->listed("puzzles", "puzzle"))
+  for (const XmlNode* puzzle : puzzles)
     sizes.push_back(puzzle->attribute("rows", "") + "x" + puzzle->attribute("columns", ""));
   ASSERT_FALSE(sizes.empty());
   const DeviceInfo shapes[] = {
       {.pixelWidth = 1024, .pixelHeight = 768}, {}, {.pixelWidth = 1560, .pixelHeight = 720}};
   for (const DeviceInfo& shape : shapes) {
-    for (const std::string& size : sizes) {
-      SCOPED_TRACE(fmt::format("{}x{}, maze {}", shape.pixelWidth, shape.pixelHeight, size));
+    for (std::size_t kept = 0; kept < sizes.size(); ++kept) {
+      SCOPED_TRACE(fmt::format("{}x{}, maze {}", shape.pixelWidth, shape.pixelHeight, sizes[kept]));
       options.device = shape;
       launch();
-      // That puzzle alone is played, at every level.
-      beginChanged(kScreen, 1, [&](XmlNode& item) {
-        XmlNode& list = *item.child("puzzles");
-        for (XmlNode* puzzle : list.children("puzzle")) {
-          if (puzzle->attribute("rows", "") + "x" + puzzle->attribute("columns", "") != size)
-            list.removeChild(*puzzle);
-        }
-      });
+      beginChanged(kScreen, 1, [&](XmlNode& item) { keepOnlyPuzzle(item, kept); });
       const auto hint = board.pictures("accelerometericon");
       ASSERT_EQ(hint.size(), 1u);
       const auto maze = board.pictures("mazewithgravity/");

@@ -112,14 +112,6 @@ class MemorizeSequenceRules : public GameTest {
   GamePlayer player;
 };
 
-/// How opaque a picture looks, with the groups around it.
-float seenAlpha(const DisplayObject& object) {
-  float alpha = object.visible ? object.alpha : 0;
-  for (const Group* group = object.parent(); group; group = group->parent())
-    alpha *= group->visible ? group->alpha : 0;
-  return alpha;
-}
-
 TEST_F(MemorizeSequenceRules, TheChildSeesTheWholeBoardAMomentBeforeTheFirstThingSetsOff) {
   for (const int level : {1, 2, 3}) {
     SCOPED_TRACE(level);

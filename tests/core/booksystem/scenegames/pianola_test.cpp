@@ -97,14 +97,6 @@ class PianolaRules : public GameTest {
   }
 };
 
-/// How opaque a picture looks, with the groups around it.
-float seenAlpha(const DisplayObject& object) {
-  float alpha = object.visible ? object.alpha : 0;
-  for (const Group* group = object.parent(); group; group = group->parent())
-    alpha *= group->visible ? group->alpha : 0;
-  return alpha;
-}
-
 TEST_F(PianolaRules, NotesThatHaveGoneByLeaveTheStaffBeforeItsClef) {
   // The rehearsal room's staff begins with its clef, which reaches this far into the design area.
   constexpr float kClefEnds = 125;
