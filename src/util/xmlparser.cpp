@@ -192,7 +192,8 @@ std::shared_ptr<XmlNode> XmlParser::loadElement(const Path& file, std::string_vi
   return nullptr;
 }
 
-std::shared_ptr<XmlNode> XmlParser::loadSavedElement(const Path& file, std::string_view name) {
+std::shared_ptr<XmlNode> XmlParser::loadSavedElement(const Path& file, std::string_view name,
+                                                     std::optional<Path>* setAsideAs) {
   if (!gFiles->exists(file)) return nullptr;
   try {
     const auto document = loadFile(file);
@@ -200,7 +201,8 @@ std::shared_ptr<XmlNode> XmlParser::loadSavedElement(const Path& file, std::stri
   } catch (const XmlError& error) {
     trace("{}", error.what());
   }
-  gFiles->setAside(file);
+  const auto aside = gFiles->setAside(file);
+  if (setAsideAs) *setAsideAs = aside;
   return nullptr;
 }
 

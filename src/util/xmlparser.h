@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -29,8 +30,10 @@ class XmlParser {
   static std::shared_ptr<XmlNode> loadElement(const Path& file, std::string_view name = {});
 
   /// The document element of a file that the app saved earlier, or null. A damaged file is set
-  /// aside, so that the next save does not destroy what is left of it.
-  static std::shared_ptr<XmlNode> loadSavedElement(const Path& file, std::string_view name);
+  /// aside, so that the next save does not destroy what is left of it, and `setAsideAs`, when
+  /// given, tells where it went.
+  static std::shared_ptr<XmlNode> loadSavedElement(const Path& file, std::string_view name,
+                                                   std::optional<Path>* setAsideAs = nullptr);
 
   /// A failure is also traced.
   static Outcome saveFile(std::string_view text, const Path& file);

@@ -95,6 +95,34 @@ TEST_F(Editor, AFailedSaveSaysSo) {
   EXPECT_THAT(texts(), Contains(HasSubstr("could not be saved")));
 }
 
+TEST_F(Editor, ASavedBookThatCannotBeReadIsKeptAsideAndTheAuthorToldWhere) {
+  openScene({.items = dot("ball")});
+  const Vec2 start = grip();
+  select(ball());
+  drag(start, start + kMove);
+  toolbar("savebutton");
+  const Path book = inDocuments("books/test/scenes.xml");
+  std::string work = gFiles->read(book).value();
+  work.erase(work.rfind("</book>"));
+  ASSERT_TRUE(gFiles->write(book, work));
+
+  restartOn("one");
+  const Path aside = inDocuments("books/test/damaged-scenes-xml-1");
+  EXPECT_EQ(gFiles->read(aside), work);
+  EXPECT_THAT(texts(), Contains(HasSubstr("could not be read")));
+  EXPECT_THAT(texts(), Contains(HasSubstr(gFiles->locate(aside).value())));
+  answer("Ok");
+  EXPECT_THAT(texts(), Not(Contains(HasSubstr("could not be read"))));
+  EXPECT_THAT(grip(), isNear(start)) << "the book opens as shipped";
+
+  // Saving, twice, touches it not.
+  toolbar("savebutton");
+  toolbar("savebutton");
+  restartOn("one");
+  EXPECT_THAT(texts(), Not(Contains(HasSubstr("could not be read"))));
+  EXPECT_EQ(gFiles->read(aside), work);
+}
+
 TEST_F(Editor, LeavingKeepsTheMainThemeForTheRestOfTheRun) {
   openScene({.items = dot("ball")});
   toolbar("playbuttonscene");

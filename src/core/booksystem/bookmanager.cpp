@@ -9,6 +9,7 @@
 #include "core/purchases/library.h"
 #include "platform/audio/audio.h"
 #include "platform/system/trace.h"
+#include "platform/widgets/alert.h"
 #include "util/localize.h"
 #include "util/xmlparser.h"
 
@@ -54,12 +55,20 @@ void BookManager::loadBook(const std::string& bookId) {
   const std::string folder = "books/" + bookId + "/";
   loadFromFile(kFileName, {folder, gLibrary->getItemDirectory(bookId)});
   // An author goes on from the book as last saved; its pictures and sounds stay the pack's.
-  if (!gConfig->pEditingMode || !gFiles->exists(inDocuments(folder + kFileName))) return;
-  if (auto saved = XmlParser::loadElement(inDocuments(folder + kFileName), "book")) {
+  if (!gConfig->pEditingMode) return;
+  // One that cannot be read is set aside, where no save buries it, and the author is told where.
+  std::optional<Path> aside;
+  if (auto saved = XmlParser::loadSavedElement(inDocuments(folder + kFileName), "book", &aside)) {
     pBookXML = std::move(saved);
     pScenes = scenesOf(*pBookXML);
-  } else {
-    trace("[Book Manager] - Error: The saved copy of {} cannot be read", bookId);
+  } else if (aside) {
+    trace("[Book Manager] - Error: The saved copy of {} cannot be read; it is kept as {}", bookId,
+          aside->name);
+    showAlert({"Saved book not read",
+               fmt::format("The saved copy of this book could not be read, so the book opens as "
+                           "it was shipped. That copy is kept where no save touches it:\n{}",
+                           gFiles->locate(*aside).value_or(aside->name)),
+               {"Ok"}});
   }
 }
 

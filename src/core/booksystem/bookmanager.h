@@ -29,7 +29,9 @@ class BookManager {
 
   /// Opens a book in place of the last. One that cannot be read has no scenes.
   void loadFromFile(const std::string& fileName, const Path& folder);
-  /// Opens the book of that id, from wherever the content library says that it lies.
+  /// Opens the book of that id, from wherever the content library says that it lies. In editing
+  /// mode, the copy that the author saved, if it can be read; one that cannot is set aside and
+  /// the author told so.
   void loadBook(const std::string& bookId);
   /// Writes the book to the documents directory, keeping what was there as a dated backup.
   Outcome saveBookToFile() const;

@@ -289,15 +289,35 @@ Outcome Files::remove(const Path& path) const {
   return place ? outcomeOf(::unlink(place->c_str()) == 0, path) : refused(path);
 }
 
-Outcome Files::setAside(const Path& path) const {
+Path Files::asideName(const Path& path) const {
   std::string name = path.name.substr(path.folder().name.size());
   std::ranges::replace(name, '.', '-');
   for (int number = 1;; ++number) {
-    const Path aside = path.folder() + fmt::format("damaged-{}-{}", name, number);
-    if (exists(aside)) continue;
-    trace("{} is damaged; setting it aside as {}", path.name, aside.name);
-    return rename(path, aside);
+    Path aside = path.folder() + fmt::format("damaged-{}-{}", name, number);
+    if (!exists(aside)) return aside;
   }
+}
+
+std::optional<Path> Files::setAside(const Path& path) const {
+  const Path aside = asideName(path);
+  trace("{} is damaged; setting it aside as {}", path.name, aside.name);
+  if (const Outcome moved = rename(path, aside); !moved) {
+    trace("Cannot set it aside: {}", *moved.error);
+    return std::nullopt;
+  }
+  return aside;
+}
+
+std::optional<Path> Files::setAsideACopy(const Path& path) const {
+  const Path aside = asideName(path);
+  trace("{} is partly damaged; keeping a copy of it as {}", path.name, aside.name);
+  const auto bytes = read(path);
+  const Outcome copied = bytes ? write(aside, *bytes) : Outcome{path.name + ": cannot be read"};
+  if (!copied) {
+    trace("Cannot keep a copy: {}", *copied.error);
+    return std::nullopt;
+  }
+  return aside;
 }
 
 namespace {

@@ -57,9 +57,13 @@ class Files {
   [[nodiscard]] Outcome rename(const Path& from, const Path& to) const;
   Outcome remove(const Path& path) const;
 
-  /// Moves a damaged file out of the way, to "damaged-<its name, without dots>-<number>", where
-  /// nothing reads or overwrites it.
-  Outcome setAside(const Path& path) const;
+  /// Moves a damaged file out of the way, to "damaged-<its name, without dots>-<number>" in its
+  /// folder, where nothing reads or overwrites it. Gives where it lies now; none when it could
+  /// not be moved, which is traced.
+  std::optional<Path> setAside(const Path& path) const;
+  /// Keeps a copy of the file in the same way, for one that is to be written anew without a part
+  /// of it that could not be read.
+  std::optional<Path> setAsideACopy(const Path& path) const;
 
   /// Removes what a write or a download that was cut short by a kill left behind in the
   /// documents directory, at any depth: drafts that never took their file's name. Only the
@@ -71,6 +75,8 @@ class Files {
 
  private:
   std::optional<std::string> locateWritable(const Path& path) const;
+  /// The name that `setAside` would give the file now.
+  Path asideName(const Path& path) const;
   Outcome writeNow(const std::string& place, const Path& path, std::string_view bytes) const;
 
   struct Writer;
