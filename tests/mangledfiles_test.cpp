@@ -10,6 +10,7 @@
 // traced.
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -578,5 +579,49 @@ TEST_P(MangledFiles, AreTracedAndNeverBreakTheScreenThatReadsThem) {
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, MangledFiles, testing::ValuesIn(kKinds),
                          [](const testing::TestParamInfo<Kind>& info) { return info.param.name; });
+
+class DeepTables : public testing::Test, public Driver {};
+
+/// Each value read from a table nested tens of thousands deep in itself, which whatever copies,
+/// traces or writes it recursively would overflow the stack with: the file is not read at all.
+TEST_F(DeepTables, AreBrokenFilesThatTheirScreensGoOnWithout) {
+  constexpr int kDepth = 50'000;
+  std::string deep;
+  for (int i = 0; i < kDepth; ++i) deep += R"({"a":)";
+  deep += "1" + std::string(kDepth, '}');
+  std::vector<Kind> kinds = {
+      {"stars", "resource/memorygame/stars.json", "scenes.memorygame.memory#cards"}};
+  std::ranges::copy_if(kKinds, std::back_inserter(kinds), [](const Kind& kind) {
+    return kind.file.directory == Directory::Resource && kind.file.name.ends_with(".json");
+  });
+  for (const Kind& kind : kinds) {
+    SCOPED_TRACE(kind.name);
+    launch();
+    const Json table = Json::parse(gFiles->read(kind.file).value());
+    // The first few members of an object, or the first element of a list, which is all alike.
+    constexpr std::size_t kMembers = 3;
+    std::string damaged;
+    if (table.is_object()) {
+      std::vector<std::string> members;
+      for (const auto& [key, value] : table.items()) {
+        if (members.size() < kMembers) members.push_back(Json(key).dump() + ":" + deep);
+      }
+      damaged = fmt::format("{{{}}}", fmt::join(members, ","));
+    } else {
+      damaged = "[" + deep + "," + table.dump().substr(1);
+    }
+    addResource(kind.file.name, damaged);
+    for (const std::string& twin :
+         kind.twinsIn.empty() ? std::vector<std::string>{} : gFiles->list(kind.twinsIn)) {
+      if (twin.ends_with(".json")) addResource(kind.twinsIn + twin, damaged);
+    }
+    const int before = traced("nests its values deeper than");
+    launch();
+    open(kind.screen);
+    if (kind.start) kind.start(*this);
+    wait(3000);
+    EXPECT_GT(traced("nests its values deeper than"), before);
+  }
+}
 
 }  // namespace

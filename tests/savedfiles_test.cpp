@@ -10,6 +10,8 @@
 #include "core/booksystem/config.h"
 #include "core/booksystem/progressmanager.h"
 #include "core/purchases/library.h"
+#include "core/scenenames.h"
+#include "platform/scene/scenemanager.h"
 #include "scenes/puzzlegame/userdata/puzzlesdata.h"
 #include "support/test.h"
 
@@ -37,10 +39,11 @@ class SavedFiles : public AppTest {
     for (int number = 0; number < kChanges; ++number) change(number);
   }
 
-  static std::vector<std::string> filesSetAside() {
+  static std::vector<std::string> filesSetAside(const std::string& folder = "") {
     std::vector<std::string> contents;
-    for (const std::string& name : gFiles->list(inDocuments(""))) {
-      if (name.starts_with("damaged-")) contents.push_back(gFiles->read(inDocuments(name)).value());
+    for (const std::string& name : gFiles->list(inDocuments(folder))) {
+      if (name.starts_with("damaged-"))
+        contents.push_back(gFiles->read(inDocuments(folder + name)).value());
     }
     return contents;
   }
@@ -92,6 +95,62 @@ TEST_F(SavedFiles, DamagedOnesAreSetAsideAndNeverOverwritten) {
   EXPECT_EQ(gConfig->getLanguage(), "fr");
   EXPECT_EQ(gLibrary->getNumItems(), 7u);
   EXPECT_TRUE(std::ranges::is_permutation(filesSetAside(), written));
+}
+
+std::string repeated(std::string_view text, int times) {
+  std::string out;
+  out.reserve(text.size() * times);
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
+TEST_F(SavedFiles, OneNestedTensOfThousandsDeepIsSetAsideWholeAndTheAppStartsAndRuns) {
+  // Some hundreds of kilobytes each, of the kind that a reader, a tracer or a copy that recursed
+  // on it would overflow the stack with.
+  constexpr int kDepth = 50'000;
+  const std::string json = repeated(R"({"a":)", kDepth) + "1" + std::string(kDepth, '}');
+  const std::string xml = repeated("<a>", kDepth) + repeated("</a>", kDepth);
+  const std::string shippedBook = gFiles->read("books/memory/scenes.xml").value();
+  const std::string deepBook = std::string(shippedBook).insert(shippedBook.rfind("</book>"), xml);
+  const struct {
+    std::string file;
+    std::string bytes;
+    std::string screen;
+  } cases[] = {
+      {"users.json", R"({"1": {"avatarId": 2, "name": )" + json + "}}", "scenes.users.selectuser"},
+      {"usersdata.json", R"({"1": {"maths": {"gamescene1": )" + json + "}}}",
+       "scenes.activities#maths"},
+      {"puzzlesdata.json", R"({"pLevel": 2, "pPuzzles": {"puzzlepackage1_1": )" + json + "}}",
+       scenes::kChoosePuzzle},
+      {"memorydata.json", R"({"level": )" + json + "}", "scenes.memorygame.memory#cards"},
+      {"options.cfg", "<config><language>fr</language><music>" + xml + "</music></config>",
+       scenes::kMainMenu},
+      {"maths.lib",
+       R"(<item id="maths" status="ready"><itemname>Math Games</itemname>)"
+       "<contenturl>embedded</contenturl><note>" +
+           xml + "</note></item>",
+       "scenes.activities#maths"},
+      {"books/memory/scenes.xml", deepBook, "core.booksystem.scenes.editorscene#story"},
+  };
+  for (const auto& [file, bytes, screen] : cases) {
+    SCOPED_TRACE(file);
+    ASSERT_GT(bytes.size(), 300'000u);
+    launch();
+    ASSERT_TRUE(gFiles->makeFolder(inDocuments("books/memory")));
+    ASSERT_TRUE(gFiles->write(inDocuments(file), bytes));
+    start();
+    settle();
+    open(screen);
+    EXPECT_FALSE(gScenes->sceneName().empty());
+    const std::string folder = file.substr(0, file.rfind('/') + 1);
+    EXPECT_THAT(filesSetAside(folder), ElementsAre(bytes));
+    EXPECT_FALSE(gFiles->exists(inDocuments(file)) && gFiles->read(inDocuments(file)) == bytes);
+    for (const std::string& name : gFiles->list(inDocuments(folder))) {
+      if (name.starts_with("damaged-")) {
+        ASSERT_TRUE(gFiles->remove(inDocuments(folder + name)));
+      }
+    }
+  }
 }
 
 TEST_F(SavedFiles, AValueThatCannotBeReadIsTracedWithItsFileAndTheRestIsKept) {

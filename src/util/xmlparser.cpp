@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "platform/system/nesting.h"
 #include "platform/system/trace.h"
 
 namespace {
@@ -155,6 +156,11 @@ std::shared_ptr<XmlNode> XmlParser::ParseXmlText(std::string_view text) {
     if (!isBlank(between)) open.back().value += FromXmlString(between);
     at = tag->end;
     if (tag->kind != Tag::Kind::End) {
+      // What reads a tree may walk it by recursion.
+      if (std::ssize(open) > kDeepestNesting) {
+        throw XmlError(
+            fmt::format("XmlParser: {} lies deeper than {} elements", tag->name, kDeepestNesting));
+      }
       XmlNode& node = open.back().node->addChild(nodeOf(*tag));
       if (tag->kind == Tag::Kind::Start) open.push_back({&node});
       continue;

@@ -9,7 +9,8 @@
 #include "platform/system/files.h"
 #include "util/xmlnode.h"
 
-/// A document with a stray end tag or an unclosed element.
+/// A document with a stray end tag, an unclosed element, or elements nested deeper than
+/// `kDeepestNesting`.
 class XmlError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -19,7 +20,7 @@ class XmlError : public std::runtime_error {
 /// markup to it, but text. A *document node* is a nameless node around the document element.
 class XmlParser {
  public:
-  /// The document node. Throws `XmlError`.
+  /// The document node. Throws `XmlError`. Every document read comes through here.
   static std::shared_ptr<XmlNode> ParseXmlText(std::string_view text);
   /// The document node, or null, with a trace line, when the file cannot be read.
   /// Throws `XmlError`.

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "platform/system/nesting.h"
 #include "platform/system/random.h"
 #include "support/test.h"
 
@@ -126,18 +127,34 @@ TEST(Xml, AMangledDocumentIsRefusedOrElseSurvivesASave) {
   EXPECT_LT(refused, kDocuments * 9 / 10);
 }
 
-TEST(Xml, NoDepthOverflowsTheStack) {
+TEST(Xml, NoDepthOverflowsTheStackAndNoneBeyondTheDeepestIsRead) {
+  // A tree that the editor builds may be of any depth; what a file holds is read only so deep,
+  // since the readers of a tree may walk it by recursion.
   constexpr int kDepth = 100'000;
+  const auto deep = XmlNode::newNode("a");
+  XmlNode* inner = deep.get();
+  for (int i = 1; i < kDepth; ++i) inner = &inner->addChild(XmlNode::newNode("a"));
+  const std::string text = XmlParser::toString(*deep->clone());
+  // The declaration, the leaf, and two lines for each of the others.
+  EXPECT_EQ(std::ranges::count(text, '\n'), 2 * kDepth);
+  try {
+    parse(text);
+    ADD_FAILURE() << "read";
+  } catch (const XmlError& error) {
+    EXPECT_THAT(error.what(), HasSubstr("deeper than"));
+  }
+
   std::string opening, closing;
-  for (int i = 0; i < kDepth; ++i) {
+  for (int i = 0; i < kDeepestNesting; ++i) {
     opening += "<a>";
     closing += "</a>";
   }
-  EXPECT_THROW(parse(opening), XmlError);
-  const auto root = parse(XmlParser::toString(*parse(opening + closing)->clone()));
+  const auto deepest = parse(opening + closing);
   int depth = 0;
-  for (const XmlNode* node = root.get(); node; node = node->child("a")) ++depth;
-  EXPECT_EQ(depth, kDepth);
+  for (const XmlNode* node = deepest.get(); node; node = node->child("a")) ++depth;
+  EXPECT_EQ(depth, kDeepestNesting);
+  EXPECT_THROW(parse("<b>" + opening + closing + "</b>"), XmlError);
+  EXPECT_THROW(parse(opening), XmlError);
 }
 
 TEST(Xml, ANodeOutlivesItsDocumentWithAllInsideIt) {

@@ -1,16 +1,33 @@
 #include "platform/system/jsontable.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
+#include "platform/system/nesting.h"
 #include "platform/system/trace.h"
+
+std::optional<Json> parseTable(std::string_view text, std::string_view source) {
+  // The parser itself keeps its own stack; it is copying, comparing and writing a value that
+  // recurse.
+  int deepest = 0;
+  const Json::parser_callback_t measure = [&deepest](int depth, Json::parse_event_t, Json&) {
+    deepest = std::max(deepest, depth);
+    return true;
+  };
+  Json table = Json::parse(text, measure, /*allow_exceptions=*/false);
+  if (!table.is_structured()) return std::nullopt;
+  if (deepest > kDeepestNesting) {
+    trace("{} nests its values deeper than {} levels", source, kDeepestNesting);
+    return std::nullopt;
+  }
+  return table;
+}
 
 std::optional<Json> loadTable(const Path& path) {
   const auto text = gFiles->read(path);
   if (!text) return std::nullopt;
-  Json table = Json::parse(*text, nullptr, /*allow_exceptions=*/false);
-  if (!table.is_structured()) return std::nullopt;
-  return table;
+  return parseTable(*text, path.name);
 }
 
 Json loadSavedTable(const Path& path) {

@@ -10,7 +10,11 @@
 
 using Json = nlohmann::json;
 
-/// The object or array that a JSON file holds; none when the file is missing or damaged.
+/// The object or array that a JSON text holds; none when it is damaged, which includes values
+/// nested deeper than `kDeepestNesting`. Every table read from a file comes through here, and
+/// `source` names the file in the trace line of one that nests too deep.
+std::optional<Json> parseTable(std::string_view text, std::string_view source);
+/// The same for a JSON file; none also when it is missing.
 std::optional<Json> loadTable(const Path& path);
 
 /// The object that the app saved earlier; an empty one when there is none.

@@ -41,9 +41,7 @@ std::string countOf(int level) { return std::to_string(kLevels[level - kLowestLe
 }  // namespace
 
 int ChooseLevelPopup::loadFile() {
-  const auto data = loadTable(kDataFile);
-  return integerOf(data.value_or(Json::object()), "level", kLowestLevel, kHighestLevel,
-                   kDataFile.name)
+  return integerOf(loadSavedTable(kDataFile), "level", kLowestLevel, kHighestLevel, kDataFile.name)
       .value_or(kLowestLevel);
 }
 

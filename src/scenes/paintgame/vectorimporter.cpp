@@ -105,14 +105,12 @@ std::optional<Color> VectorImporter::colorOf(const Json& properties, const std::
 
 bool VectorImporter::load(const Path& file) {
   pUnreadable = 0;
-  const auto text = gFiles->read(file);
-  if (!text) return false;
-  const Json page = Json::parse(*text, nullptr, /*allow_exceptions=*/false);
-  if (!page.is_array()) return false;
+  const auto page = loadTable(file);
+  if (!page || !page->is_array()) return false;
 
   std::vector<Outline> outlines;
   Bounds joint;
-  for (const Json& shape : page) {
+  for (const Json& shape : *page) {
     auto outline = readShape(shape);
     if (!outline) continue;
     joint.xMin = std::min(joint.xMin, outline->bounds.xMin);

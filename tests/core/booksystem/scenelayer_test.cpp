@@ -67,11 +67,17 @@ TEST_F(Layer, AGroupIsCentredByItsBoxAndTakesItsChildrenWithIt) {
   EXPECT_THAT(images("dot"), IsEmpty());
 }
 
-TEST_F(Layer, GroupsNestedWithoutEndAreCutOff) {
-  std::string items;
-  for (int i = 0; i < 20'000; ++i) items += R"(<item type="group">)";
-  for (int i = 0; i < 20'000; ++i) items += "</item>";
-  EXPECT_LT(build(items).pItems.size(), 100u);
+TEST_F(Layer, GroupsNestedWithoutEndAreCutOffAndALayoutNestedFarDeeperIsBroken) {
+  const auto nested = [](int depth) {
+    std::string items;
+    for (int i = 0; i < depth; ++i) items += R"(<item type="group">)";
+    for (int i = 0; i < depth; ++i) items += "</item>";
+    return items;
+  };
+  EXPECT_LT(build(nested(100)).pItems.size(), 100u);
+  addResource("books/test/layout.xml", "<scene><layer>" + nested(20'000) + "</layer></scene>");
+  EXPECT_EQ(loadLayout(*gStage, "books/test/layout.xml"), nullptr);
+  expectBadResource("books/test/layout.xml");
 }
 
 TEST_F(Layer, ACloneLeavesTheOriginalAndItsElementAlone) {
