@@ -19,6 +19,14 @@ constexpr int kHighestStage = 9999;
 void ProgressManager::load() {
   pData.clear();
   const Json table = loadSavedTable(kFile);
+  // The progress of a player who cannot be read goes aside with the list, which could be mended
+  // by hand and matched with it again, and the next player of the slot starts afresh.
+  std::vector<int> unowned;
+  for (int id = 1; id <= kMaxUsers; ++id) {
+    if (table.contains(std::to_string(id)) && gUsersManager->couldNotRead(id))
+      unowned.push_back(id);
+  }
+  if (!unowned.empty() && !gFiles->setAsideACopy(kFile)) unowned.clear();
   for (int id = User{}.id; id <= kMaxUsers; ++id) {
     const Json& player = memberOf(table, std::to_string(id));
     if (!player.is_object()) {
@@ -43,9 +51,14 @@ void ProgressManager::load() {
       }
     }
   }
+  if (unowned.empty()) return;
+  for (const int id : unowned) pData.erase(id);
+  write(/*atOnce=*/true);
 }
 
-void ProgressManager::save() const {
+void ProgressManager::save() const { write(/*atOnce=*/false); }
+
+void ProgressManager::write(bool atOnce) const {
   Json table = Json::object();
   for (const auto& [id, progress] : pData) {
     Json& player = table[std::to_string(id)] = Json::object();
@@ -57,7 +70,11 @@ void ProgressManager::save() const {
     }
     if (progress.defaultLevel) player["defaultLevel"] = *progress.defaultLevel;
   }
-  saveTableLater(table, kFile);
+  if (atOnce) {
+    saveTable(table, kFile);
+  } else {
+    saveTableLater(table, kFile);
+  }
 }
 
 void ProgressManager::gameCompleted(GameItem& gameItem, const GameCompletedParams& data) {

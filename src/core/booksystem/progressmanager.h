@@ -42,6 +42,9 @@ class ProgressManager {
   User pCurrentUser;
 
  private:
+  /// At once where a copy of the file was just set aside; otherwise on the writer's thread.
+  void write(bool atOnce) const;
+
   struct PlayerProgress {
     std::optional<int> defaultLevel;
     /// By book and scene.

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "platform/system/files.h"
@@ -32,9 +33,15 @@ class UsersManager {
   bool isAvatarUsed(int avatarId) const;
   /// Deletes the player's progress too.
   void deleteUser(int id);
+  /// Whether the slot is empty only because its player could not be read when the list was
+  /// loaded: the list was damaged, or the player's record was. Until a new player takes it.
+  bool couldNotRead(int id) const;
 
   /// By id, from 1 to `kMaxUsers`.
   std::map<int, User> pData;
+
+ private:
+  std::set<int> pUnread;
 };
 
 extern UsersManager* gUsersManager;

@@ -1,5 +1,6 @@
 #include "core/booksystem/progressmanager.h"
 #include "core/booksystem/usersmanager.h"
+#include "platform/system/jsontable.h"
 #include "support/test.h"
 
 namespace {
@@ -91,6 +92,47 @@ TEST_F(Players, AHalfDoneDeletionNeitherStripsAPlayerNorEnrichesTheNext) {
   EXPECT_EQ(gUsersManager->createNewUser(2).value().id, 1);
   launch();
   EXPECT_FALSE(hasWon(1));
+}
+
+TEST_F(Players, TheProgressOfOnesWhoCannotBeReadGoesAsideWithTheListAndTheNextStartsClean) {
+  const Path users = inDocuments("users.json");
+  // The whole list damaged, or one player in it; the second player's record stays readable.
+  for (const std::string damage : {R"({"1": {"avatarId": 1}, "2": )", R"("many")"}) {
+    SCOPED_TRACE(damage);
+    for (const std::string& name : gFiles->list(inDocuments(""))) {
+      ASSERT_TRUE(gFiles->remove(inDocuments(name)));
+    }
+    launch();
+    gUsersManager->createNewUser(1);
+    gUsersManager->createNewUser(3);
+    win(1, 3);
+    win(2, 2);
+    const bool whole = damage.starts_with("{");
+    const std::string list = whole ? damage : R"({"1": )" + damage + R"(, "2": {"avatarId": 3}})";
+    ASSERT_TRUE(gFiles->write(users, list));
+    gFiles->flush();
+    const std::string progress = gFiles->read(inDocuments("usersdata.json")).value();
+
+    launch();
+    if (!whole) expectBadResource(R"(users.json: 1 is "many")");
+    EXPECT_EQ(gUsersManager->pData.contains(2), !whole);
+    EXPECT_EQ(gUsersManager->createNewUser(5).value().id, 1);
+    EXPECT_FALSE(hasWon(1));
+    EXPECT_EQ(hasWon(2), !whole);
+    launch();
+    EXPECT_FALSE(hasWon(1));
+    EXPECT_EQ(hasWon(2), !whole);
+    EXPECT_EQ(gUsersManager->pData.at(1).avatarId, 5);
+
+    // Side by side, as they were.
+    std::vector<std::string> aside;
+    for (const std::string& name : gFiles->list(inDocuments(""))) {
+      if (name.starts_with("damaged-")) aside.push_back(name);
+    }
+    ASSERT_THAT(aside, ElementsAre("damaged-users-json-1", "damaged-usersdata-json-1"));
+    EXPECT_EQ(gFiles->read(inDocuments(aside[0])), list);
+    EXPECT_EQ(gFiles->read(inDocuments(aside[1])), progress);
+  }
 }
 
 TEST_F(Players, ValuesOfTheWrongTypeOrRangeCountAsAbsent) {
