@@ -45,9 +45,12 @@ void Library::load() {
     if (name.find(".lib") == std::string::npos) continue;
     const auto item = XmlParser::loadSavedElement(inDocuments(name), "item");
     if (!item) continue;
-    if (const auto entry = entryOf(*item)) {
+    // An entry in another pack's file would be written over there, under its own name.
+    const auto entry = entryOf(*item);
+    if (entry && name == entry->id + ".lib") {
       pItems.push_back(*entry);
     } else {
+      if (entry) trace("[Library Module] {} holds the entry of {}", name, entry->id);
       gFiles->setAside(inDocuments(name));
     }
   }
@@ -66,7 +69,14 @@ Outcome Library::write(const Entry& entry) {
 
 void Library::add(const std::string& id, const std::string& name,
                   const std::string& contentLocation) {
-  if (getItem(id)) return trace("Item already in the library");
+  if (const auto known = getItem(id)) {
+    // A pack that ships with the app is not played from nowhere.
+    if (contentLocation != kEmbedded || isWhereItSays(*known))
+      return trace("Item already in the library");
+    trace("[Library Module] {} is not where its entry says, at {}: it is played as shipped", id,
+          known->contenturl);
+    if (!gFiles->setAside(inDocuments(id + ".lib"))) return;
+  }
   if (!isPlainWord(id)) return trace("Not an id for a pack: {}", id);
   const Status status = contentLocation == kEmbedded ? Status::Ready : Status::NotDownloaded;
   if (!write({id, status, name, contentLocation})) return;
@@ -109,6 +119,10 @@ std::size_t Library::getNumItems() {
 Directory Library::getItemDirectory(const std::string& id) const {
   const auto entry = getItem(id);
   return !entry || entry->contenturl == kEmbedded ? Directory::Resource : getLibraryBaseDirectory();
+}
+
+bool Library::isWhereItSays(const Entry& entry) {
+  return entry.contenturl == kEmbedded || checkFileSystem(entry.id);
 }
 
 bool Library::checkFileSystem(const std::string& id) {

@@ -47,7 +47,9 @@ class Library final {
   };
 
   void load();
-  /// A pack that is known already stays as it is. An id is a plain word, since it names files.
+  /// A pack that is known already stays as it is, unless it is given as embedded and its entry
+  /// points where its files are not: then that entry is set aside and the pack is registered
+  /// anew. An id is a plain word, since it names files.
   void add(const std::string& id, const std::string& name,
            const std::string& contentLocation = kEmbedded);
   /// False for an unknown pack, and when its file cannot be written.
@@ -64,6 +66,8 @@ class Library final {
   static Directory getLibraryBaseDirectory() { return Directory::Documents; }
   /// Whether the pack has been unpacked.
   static bool checkFileSystem(const std::string& id);
+  /// Whether the pack's files are where its entry says: in the app, or unpacked.
+  static bool isWhereItSays(const Entry& entry);
 
   /// Fetches the pack's archive into the temporary directory as "<id>.zip", and tells `events`.
   void downloadItem(const std::string& id);

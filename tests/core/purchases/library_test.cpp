@@ -1,5 +1,7 @@
 #include "core/purchases/library.h"
 
+#include "core/booksystem/bookmanager.h"
+#include "core/navigation.h"
 #include "support/test.h"
 #include "support/testserver.h"
 
@@ -122,6 +124,59 @@ TEST_F(Packs, AShippedArchiveIsCopiedOnlyUntilItHasBeenUnpacked) {
   gLibrary->prepareBuiltInItem("zoo");
   EXPECT_EQ(events.at(0).type, Type::Extract);
   EXPECT_THAT(gFiles->list(inTemporary("")), IsEmpty());
+}
+
+std::string entry(const std::string& id, const std::string& status, const std::string& location) {
+  return fmt::format(
+      "<?xml version=\"1.0\"?>\n<item id=\"{}\" status=\"{}\">\n  <itemname>Math Games</itemname>"
+      "\n  <contenturl>{}</contenturl>\n</item>",
+      id, status, location);
+}
+
+TEST_F(Packs, OneWhoseFilesAreNotWhereItsEntrySaysIsSetAsideAndPlayedAsShipped) {
+  for (const std::string status : {"ready", "downloaded"}) {
+    for (const std::string& location : {std::string("/nowhere/maths"), std::string("maths"),
+                                        TestServer::deadUrl() + "maths.zip"}) {
+      SCOPED_TRACE(status + " at " + location);
+      const std::string written = entry("maths", status, location);
+      ASSERT_TRUE(gFiles->write(inDocuments("maths.lib"), written));
+      launch();
+      EXPECT_EQ(gLibrary->getItemStatus("maths"), Status::Ready);
+      EXPECT_EQ(gLibrary->getItemDirectory("maths"), Directory::Resource);
+      EXPECT_EQ(gFiles->read(inDocuments("maths.lib")), entry("maths", "ready", "embedded"));
+      EXPECT_EQ(gFiles->read(inDocuments("damaged-maths-lib-1")), written);
+      EXPECT_GT(traced("maths is not where its entry says"), 0);
+
+      // Each door of the book opens its game.
+      gotoBookMenu("maths", kAtOnce);
+      wait(1400);
+      tap(*image("silhouette1"));
+      settle();
+      EXPECT_EQ(gBookManager->getCurrentSceneName(), "gamescene1");
+      ASSERT_TRUE(gFiles->remove(inDocuments("damaged-maths-lib-1")));
+    }
+  }
+  // One that has been unpacked is where it says.
+  ASSERT_TRUE(gFiles->makeFolder(inDocuments("maths")));
+  ASSERT_TRUE(gFiles->write(inDocuments("maths/file.exists"), ""));
+  ASSERT_TRUE(gFiles->write(inDocuments("maths.lib"), entry("maths", "ready", "maths.zip")));
+  launch();
+  EXPECT_EQ(gLibrary->getItemDirectory("maths"), Directory::Documents);
+  EXPECT_FALSE(gFiles->exists(inDocuments("damaged-maths-lib-1")));
+}
+
+TEST_F(Packs, AnEntryInTheFileOfAnotherPackIsSetAsideAndBothPacksKeepTheirOwn) {
+  const std::string music = gFiles->read(inDocuments("music.lib")).value();
+  const std::string intruder = entry("music", "downloaded", "embedded");
+  ASSERT_TRUE(gFiles->write(inDocuments("maths.lib"), intruder));
+  ASSERT_TRUE(gFiles->write(inDocuments("maths.lib.old"), intruder));
+  launch();
+  EXPECT_EQ(gLibrary->getNumItems(), 7u);
+  EXPECT_EQ(gLibrary->getItemStatus("music"), Status::Ready);
+  EXPECT_EQ(gFiles->read(inDocuments("music.lib")), music);
+  EXPECT_EQ(gFiles->read(inDocuments("maths.lib")), entry("maths", "ready", "embedded"));
+  EXPECT_EQ(gFiles->read(inDocuments("damaged-maths-lib-1")), intruder);
+  EXPECT_EQ(gFiles->read(inDocuments("damaged-maths-lib-old-1")), intruder);
 }
 
 }  // namespace
