@@ -96,16 +96,23 @@ bool PaintCanvas::onPaint(const Touch& touch) {
     pFocusedTouch.reset();
     drawEnd(at);
     pLastPoint.reset();
-    // Over a picture the eraser erases the drawing to transparency.
-    if (pBrushType == BrushType::Eraser && pBoard.alpha == 0) {
-      for (std::size_t i = pStrokeStart; i < pLines.size(); ++i) {
-        if (auto* line = dynamic_cast<Line*>(pLines[i].get())) line->blend = Blend::Clear;
-        if (auto* shape = dynamic_cast<Shape*>(pLines[i].get())) shape->blend = Blend::Clear;
-      }
-    }
+    if (erasesToTransparency()) blendStroke(Blend::Clear);
     if (!pCapturing) startFlatten();
   }
   return true;
+}
+
+// Over a picture the eraser erases the drawing to transparency. While the stroke is under way
+// it shows in the board's colour, since erasing on the screen would take the picture away too.
+bool PaintCanvas::erasesToTransparency() const {
+  return pBrushType == BrushType::Eraser && pBoard.alpha == 0;
+}
+
+void PaintCanvas::blendStroke(Blend blend) {
+  for (std::size_t i = pStrokeStart; i < pLines.size(); ++i) {
+    if (auto* line = dynamic_cast<Line*>(pLines[i].get())) line->blend = blend;
+    if (auto* shape = dynamic_cast<Shape*>(pLines[i].get())) shape->blend = blend;
+  }
 }
 
 void PaintCanvas::drawStart(Vec2 at) {
@@ -205,7 +212,11 @@ void PaintCanvas::startFlatten() {
 
 void PaintCanvas::captureScreen() {
   const Rect area = pBoard.contentBounds();
+  // A stroke still under way is taken in as it will end, or a sponge would leave pale streaks.
+  const bool erasing = pFocusedTouch && erasesToTransparency();
+  if (erasing) blendStroke(Blend::Clear);
   Bitmap pixels = gScreen->capture(pDrawingCanvas, area);
+  if (erasing) blendStroke(Blend::Normal);
   auto& merged =
       pDrawingCanvas.add<Image>(std::make_shared<Picture>(std::move(pixels)), area.size(),
                                 pDrawingCanvas.contentToLocal(area.center()));

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/display/blend.h"
 #include "platform/display/brush.h"
 #include "platform/display/component.h"
 #include "platform/display/group.h"
@@ -70,6 +71,9 @@ class PaintCanvas final : public Component {
 
  private:
   bool onPaint(const Touch& touch);
+  bool erasesToTransparency() const;
+  /// Gives every object of the stroke under way that blend.
+  void blendStroke(Blend blend);
   void drawStart(Vec2 at);
   void drawEnd(Vec2 at);
   void drawLine(Vec2 from, Vec2 to);

@@ -79,8 +79,30 @@ class Paint : public ShellTest {
 
   void choosePage() {
     chooseTool("paper");
-    tapPicture("vectorialbg/thumbs/page01");
-    wait(100);
+    tapOption("vectorialbg/thumbs/page01");
+  }
+
+  /// Drags the option list that shows until that thumbnail lies well inside it, and taps it.
+  void tapOption(const std::string& thumbnail) {
+    const Rect list = Rect::around(image("optionsbg")->contentPosition() + Vec2{5, 0}, {150, 708});
+    for (int drags = 0; drags < 10; ++drags) {
+      const Image* option = image(thumbnail);
+      ASSERT_TRUE(option) << thumbnail;
+      const Vec2 at = option->contentBounds().center();
+      if (at.y > list.top + 60 && at.y < list.bottom - 60) {
+        tap(at);
+        wait(100);
+        return;
+      }
+      const float way = at.y > list.bottom - 60 ? -300 : 300;
+      // Held still before lifting, so that the list does not fling on past the thumbnail.
+      press({list.center().x, list.center().y - way / 2});
+      moveTo({list.center().x, list.center().y + way / 2}, 0, 12);
+      wait(300);
+      release();
+      wait(1000);
+    }
+    FAIL() << thumbnail << " cannot be brought into view";
   }
 
   /// The region that the bucket fills, found by what the child sees.
@@ -112,9 +134,10 @@ TEST_F(Paint, EveryBrushLeavesItsMarkAndTheBoardIsFlattenedAfterEachStroke) {
 TEST_F(Paint, OverAPictureTheSpongeErasesTheDrawingDownToThePicture) {
   openPaint();
   chooseTool("paper");
-  tapPicture("backgrounds/thumbs/bg1");
+  tapOption("backgrounds/thumbs/bg1");
   wait(300);
   const Color picture = at({700, 300});
+  ASSERT_THAT(picture, Not(isNear(kBoard, 0.05f))) << "the picture is shown";
   chooseTool("marker");
   stroke({500, 300}, {900, 300});
   EXPECT_THAT(at({700, 300}), Not(isNear(picture, 0.05f)));
@@ -122,6 +145,15 @@ TEST_F(Paint, OverAPictureTheSpongeErasesTheDrawingDownToThePicture) {
   stroke({700, 250}, {700, 350}, 12);
   EXPECT_THAT(at({700, 300}), isNear(picture, 0.02f));
   EXPECT_THAT(at({600, 300}), Not(isNear(picture, 0.05f)));
+
+  // Quick strokes, each begun while the one before is being flattened, erase all along too.
+  for (const float x : {750.f, 800.f, 850.f}) drag({x, 250}, {x, 350}, 12);
+  wait(300);
+  for (const float x : {750.f, 800.f, 850.f}) {
+    for (const float y : {265.f, 300.f, 335.f}) {
+      EXPECT_THAT(at({x, y}), isNear(picture, 0.02f)) << x << ", " << y;
+    }
+  }
 }
 
 // A capture drawn back where it was taken must give the very same pixels, or a drawing would blur
