@@ -68,16 +68,25 @@ TEST_F(Touching, EventsGoTopmostFirstThenToTheGroupAndLastToTheScreen) {
   EXPECT_EQ(events(), "upper began, lower began, group began, below began, screen began");
 }
 
-TEST_F(Touching, TapsAndTouchesAreConsumedSeparatelyAndOneObjectsListenersAllRun) {
+// What takes a touch takes its tap from what lies beneath, but not from the groups around it.
+TEST_F(Touching, ATapGoesNoDeeperThanWhatTookItsTouchAndOneObjectsListenersAllRun) {
   watch(*gInput, "screen");
   watch(gStage->add<Rectangle>(kLeft), "below", kTaps);
-  auto& top = watch(gStage->add<Rectangle>(kLeft), "first", kTouches);
+  Group& group = watch(gStage->add<Group>(), "group");
+  auto& top = watch(group.add<Rectangle>(kLeft), "first", kTouches);
   watch(top, "second");
   focusOnPress(top, top);
   tap(top);
-  EXPECT_EQ(
-      events(),
-      "first began, second began, first ended, second ended, first tap, second tap, below tap");
+  EXPECT_EQ(events(),
+            "first began, second began, first ended, second ended, first tap, second tap, "
+            "group tap, screen tap");
+  // A touch that nothing takes leaves its tap to whatever lies beneath.
+  top.remove();
+  watch(group.add<Rectangle>(kLeft), "passing");
+  tap(kLeft.center());
+  EXPECT_EQ(events(),
+            "passing began, group began, below began, screen began, passing ended, group ended, "
+            "below ended, screen ended, passing tap, group tap, below tap");
 }
 
 TEST_F(Touching, OnlyAShortTouchThatStaysInPlaceIsATap) {

@@ -10,6 +10,14 @@ namespace {
 constexpr Milliseconds kLongestTap = 800;
 constexpr float kTapWobble = 20;
 
+/// Whether `object` lies inside `group`, however deep.
+bool holds(const DisplayObject& group, const DisplayObject& object) {
+  for (const Group* around = object.parent(); around; around = around->parent()) {
+    if (around == &group) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void Input::press(int finger, Vec2 position) {
@@ -91,7 +99,10 @@ void Input::deliver(int id, TouchPhase phase) {
   if (pBlocked && !finger.focus) return;
   const Touch touch{id, phase, finger.delivered, finger.start, finger.strayed};
   for (const auto& target : finger.focus ? std::vector{finger.focus} : hitsAt(touch.position)) {
-    if (target && target->touches().emit(touch)) return;
+    if (target && target->touches().emit(touch)) {
+      if (const auto down = pFingers.find(id); down != pFingers.end()) down->second.taker = target;
+      return;
+    }
     if (!pFingers.contains(id)) return;
   }
   pTouches.emit(touch);
@@ -106,8 +117,13 @@ void Input::deliverTap(int id, const Tap& tap, const std::vector<Handle<DisplayO
   };
   if (!counts()) return;
   pFingers.at(id).focus = {};
+  // What took the touch takes its tap from what lies beneath it, though not from its own groups.
+  const Handle<DisplayObject> taker = pFingers.at(id).taker;
+  bool beneathTaker = false;
   for (const auto& target : hits) {
+    if (beneathTaker && !(target && taker && holds(*target, *taker))) continue;
     if ((target && target->taps().emit(tap)) || !counts()) return;
+    beneathTaker |= taker && target.get() == taker.get();
   }
   pTaps.emit(tap);
 }

@@ -57,7 +57,9 @@ struct KeyboardHolder {
 /// of them consumes it. Every phase is hit-tested anew, unless an object has the touch's focus:
 /// then no other object sees it, wherever the finger is. A tap goes to what lies under the finger
 /// at its release and to what lay under it at its press, so that a button that squashes under the
-/// finger, or a card that slides from under it, is still the one tapped.
+/// finger, or a card that slides from under it, is still the one tapped. An object that consumed
+/// the touch keeps its tap from what lies beneath it, but for the groups that hold it: a sticker
+/// that is only dragged is no way through to the page under it.
 class Input {
  public:
   // What the window, or a test, reports. Positions are in content coordinates.
@@ -113,6 +115,8 @@ class Input {
     Handle<DisplayObject> focus;
     /// What lay under the finger as it came down, before anything answered the press.
     std::vector<Handle<DisplayObject>> pressed;
+    /// What consumed the touch last.
+    Handle<DisplayObject> taker;
   };
 
   /// A copy, so that the holder may let go from inside its own callbacks.

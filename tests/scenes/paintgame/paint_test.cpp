@@ -222,6 +222,29 @@ TEST_F(Paint, TheBucketFillsARegionButNeverThroughThePanelOrAStickersCloseButton
   EXPECT_THAT(at(close), Not(isNear(kFirstSwatch, 0.1f)));
 }
 
+// A sticker takes its touches, and so the tap that they make: none reaches the page beneath.
+TEST_F(Paint, ATapOrANudgeOnADroppedStickerFillsNothingBeneathIt) {
+  openPaint();
+  choosePage();
+  chooseTool("stickers");
+  const Vec2 thumbnail = image("stickers/sticker01")->contentPosition();
+  press(thumbnail);
+  moveTo(thumbnail + Vec2{40, 0}, 0, 4);
+  moveTo({500, 450}, 0, 8);
+  release();
+  wait(300);
+  chooseTool("bucket");
+  const Vec2 sticker = images("stickers/sticker01").back()->contentPosition();
+  tap(sticker);
+  wait(300);
+  drag(sticker, sticker + Vec2{8, 6}, 3);
+  wait(300);
+  EXPECT_THAT(at({700, 600}), isNear(kWhite, 0.02f)) << "the region under the sticker is filled";
+  tap({700, 600});
+  wait(100);
+  EXPECT_THAT(at({700, 600}), isNear(kFirstSwatch, 0.02f));
+}
+
 /// A sticker of 200 pixels, green where `inside` holds, from its centre and in pixels.
 Bitmap stickerShaped(const std::function<bool(float x, float y)>& inside) {
   Bitmap pixels = Bitmap::filled(200, 200, kTransparent);
