@@ -1,5 +1,6 @@
 #include "util/localize.h"
 
+#include "platform/widgets/alert.h"
 #include "util/xmlparser.h"
 
 Localize* _ = nullptr;
@@ -51,4 +52,8 @@ std::optional<std::string> Localize::getTranslationFromXML(const XmlNode& node,
   if (translations.empty()) return std::nullopt;
   if (translations.size() == 1) return translations.front()->value().value_or("");
   return firstOf(byLanguage(translations), {language, pCurrentLanguage, "en"}).value_or("");
+}
+
+void showWarning(const std::string& message) {
+  showAlert({.title = _->t("Warning"), .message = _->t(message)});
 }

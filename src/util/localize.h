@@ -41,3 +41,7 @@ class Localize {
 };
 
 extern Localize* _;
+
+/// An alert with the title "Warning", as the app tells of a facility that fails or is missing. The
+/// message is a key of the localizer.
+void showWarning(const std::string& message);

@@ -3,8 +3,9 @@
 #include "core/booksystem/config.h"
 #include "core/booksystem/scenelayer.h"
 #include "core/buttons.h"
+#include "platform/desktop/desktop.h"
 #include "platform/scene/scenemanager.h"
-#include "scenes/lib/outside.h"
+#include "util/localize.h"
 
 void CameraPopup::create(const SceneParams& params) {
   const auto popup = params.as<CameraPopupParams>();

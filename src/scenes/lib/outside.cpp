@@ -5,7 +5,6 @@
 #include "core/booksystem/buildsettings.h"
 #include "core/booksystem/config.h"
 #include "core/storelinks.h"
-#include "platform/widgets/alert.h"
 #include "util/localize.h"
 
 namespace {
@@ -40,8 +39,4 @@ std::string shareMailBody(const std::string& intro, const std::string& appTitle,
       "{} {} {} {}<br />{} {} {} {}", intro, link(gAppLink, appTitle), _->t("from"),
       link(site, settings.developerName), _->t("You will find more applications of Moonbrook"),
       link(gDeveloperLink, _->t("here")), _->t("or on our webpage"), link(site, siteText));
-}
-
-void showWarning(const std::string& message) {
-  showAlert({.title = _->t("Warning"), .message = _->t(message)});
 }

@@ -17,6 +17,3 @@ void composeMail(Scope& scope, const Mail& mail);
 /// maker's site (with `siteText`). Where this build has no such link, its text stands plain.
 std::string shareMailBody(const std::string& intro, const std::string& appTitle,
                           const std::string& siteText);
-
-/// An alert with the title "Warning". The message is a key of the localizer.
-void showWarning(const std::string& message);

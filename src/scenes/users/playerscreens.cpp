@@ -3,9 +3,10 @@
 #include "core/booksystem/config.h"
 #include "core/booksystem/progressmanager.h"
 #include "core/designarea.h"
+#include "platform/desktop/desktop.h"
 #include "platform/display/image.h"
 #include "platform/display/stage.h"
-#include "scenes/lib/outside.h"
+#include "util/localize.h"
 
 namespace {
 

@@ -9,12 +9,13 @@
 #include "core/designarea.h"
 #include "core/scenenames.h"
 #include "platform/audio/audio.h"
+#include "platform/desktop/desktop.h"
 #include "platform/display/picture.h"
 #include "platform/display/stage.h"
 #include "platform/input/input.h"
 #include "platform/render/screen.h"
-#include "scenes/lib/outside.h"
 #include "scenes/users/playerscreens.h"
+#include "util/localize.h"
 
 namespace {
 

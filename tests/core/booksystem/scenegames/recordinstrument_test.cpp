@@ -23,6 +23,10 @@ class RecordInstrument : public GameTest {
   bool shows(std::string_view name) const {
     return !board.pictures("drums/" + std::string(name)).empty();
   }
+  void closeAlert() {
+    ASSERT_TRUE(shownText("OK"));
+    tap(*shownText("OK"));
+  }
   bool anythingPlays() const {
     for (int channel = 1; channel <= Audio::kChannels; ++channel) {
       if (gAudio->active(channel)) return true;
@@ -82,9 +86,23 @@ TEST_F(RecordInstrument, ARecordingStopsByItselfAfterAMinute) {
   EXPECT_EQ(played("drumsrecord.aif"), 1);
 }
 
-TEST_F(RecordInstrument, AMicrophoneThatFailsLeavesNothingOldToPlayAndLeavingRemovesTheRecording) {
+// As on a machine whose default capture device is listed but fails to open.
+TEST_F(RecordInstrument, AMicrophoneThatFailsToOpenSaysSoAndKeepsWhatStillWorks) {
   gScenes->define(scenes::kActivities, [] { return std::make_unique<Scene>(); });
+  desktop.microphoneHertz = -1;
   begin();
+  tap(button("record"));
+  wait(250);
+  EXPECT_THAT(texts(), ElementsAre("Warning", "The microphone could not be opened.", "OK"));
+  closeAlert();
+  wait(250);
+  EXPECT_TRUE(shows("record"));
+  EXPECT_FALSE(shows("recording") || shows("play"));
+  tap(board.picture("drums/tom").at());
+  EXPECT_EQ(played("drums/tom"), 1);
+
+  // Once it has recorded, a later failure leaves that recording to be played.
+  desktop.microphoneHertz = 330;
   tap(button("record"));
   wait(1000);
   tap(button("record"));
@@ -93,11 +111,12 @@ TEST_F(RecordInstrument, AMicrophoneThatFailsLeavesNothingOldToPlayAndLeavingRem
   desktop.microphoneHertz = -1;
   tap(button("record"));
   wait(250);
-  EXPECT_FALSE(gFiles->exists(kRecording));
-  EXPECT_FALSE(shows("record") || shows("recording") || shows("play"));
-  tap(board.picture("drums/tom").at());
-  EXPECT_EQ(played("drums/tom"), 1);
-  EXPECT_EQ(played("drumsrecord.aif"), 1);
+  EXPECT_THAT(texts(), Contains("The microphone could not be opened."));
+  closeAlert();
+  wait(250);
+  EXPECT_TRUE(shows("record") && shows("play"));
+  tap(button("play"));
+  EXPECT_EQ(played("drumsrecord.aif"), 2);
 
   begin();
   desktop.microphoneHertz = 330;

@@ -7,6 +7,7 @@
 #include "platform/input/input.h"
 #include "platform/system/device.h"
 #include "platform/system/files.h"
+#include "util/localize.h"
 
 namespace {
 
@@ -73,14 +74,11 @@ void RecordInstrument::blink(Toggle& toggle, bool on) {
 void RecordInstrument::toggleRecording(bool force) {
   pTimer.cancel();
   if (!pIsRecording && !force) {
+    pRecording = gDesktop->startRecording(pRecordFileName);
+    // A microphone that is listed but cannot be opened: the keys and the last recording stay.
+    if (!pRecording) return showWarning("The microphone could not be opened.");
     // A recording that fails must not leave the one before to be played in its place.
     (void)gFiles->remove(pRecordFileName);
-    pRecording = gDesktop->startRecording(pRecordFileName);
-    if (!pRecording) {
-      // A microphone that is listed but cannot be opened: the pads are all there is.
-      pRecordButton.group->visible = pPlayButton.group->visible = false;
-      return;
-    }
     pIsRecording = true;
     blink(pRecordButton, true);
     pPlayButton.group->visible = false;
