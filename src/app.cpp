@@ -70,6 +70,7 @@ AnalyticsOptions analyticsOptions(const BuildSettings& settings) {
           .gaProductionId = given(settings.analyticsProductionId),
           .sceneTrackingEnabled = true,
           .scenesToTrack = kTrackedScenes,
+          .developing = settings.debugMode && gDevice->info.simulator,
           .playingLabel = [] {
             return gBookManager->pId + "-" + gBookManager->getCurrentSceneName().value_or("");
           }};

@@ -115,7 +115,7 @@ AnalyticsManager::AnalyticsManager(AnalyticsOptions options,
   pClient->start({.live = pOptions.gaProductionId.has_value(),
                   .testingId = *pOptions.gaTestingId,
                   .productionId = pOptions.gaProductionId.value_or(""),
-                  .debug = gDevice->info.simulator});
+                  .debug = pOptions.developing});
   if (pOptions.sceneTrackingEnabled) pClient->trackScenes(pOptions.scenesToTrack);
 }
 

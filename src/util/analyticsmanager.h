@@ -79,6 +79,10 @@ struct AnalyticsOptions {
   std::optional<std::string> gaProductionId;
   bool sceneTrackingEnabled = false;
   std::vector<std::string> scenesToTrack;
+  /// Whether this is a developer's run, whose hits the service keeps apart: a build made to develop
+  /// on, on the desktop. The desktop stands in for a phone in every build, so that alone says
+  /// nothing.
+  bool developing = false;
   /// The book and the scene being played, as in "maths-gamescene3".
   std::function<std::string()> playingLabel;
 };

@@ -1,5 +1,6 @@
 #include "util/analyticsmanager.h"
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "core/ads/adservice.h"
@@ -150,6 +151,28 @@ TEST_F(Analytics, ASharedDrawingIsReportedOnceTheGateIsPassed) {
   const auto share = std::ranges::find_if(hits, isShare);
   ASSERT_NE(share, hits.end());
   EXPECT_EQ((*share)["label"], "paint");
+}
+
+// The desktop stands in for a phone in every build; only a build made to develop on marks its hits.
+TEST_F(Analytics, OnlyADevelopmentBuildOnTheDesktopMarksItsHitsAsDebug) {
+  const struct {
+    bool simulator;
+    bool debugMode;
+    bool debug;
+  } cases[] = {{true, false, false}, {true, true, true}, {false, true, false}};
+  for (const auto [simulator, debugMode, debug] : cases) {
+    SCOPED_TRACE(fmt::format("simulator {}, debug build {}", simulator, debugMode));
+    options.device.simulator = simulator;
+    options.settings.debugMode = debugMode;
+    const std::size_t before = hits().size();
+    launchFor("android");
+    gAnalytics->logEvent("share_puzzle");
+    settleNetwork();
+    const auto all = hits();
+    ASSERT_GT(all.size(), before);
+    for (std::size_t i = before; i < all.size(); ++i)
+      EXPECT_EQ(json::parse(all[i]).value("debug", false), debug) << all[i];
+  }
 }
 
 /// The build that ships: no store, no ads, no analytics.
