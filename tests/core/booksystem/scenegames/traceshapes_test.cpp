@@ -1,3 +1,4 @@
+#include <numbers>
 #include <random>
 #include <set>
 
@@ -204,6 +205,52 @@ TEST_F(TraceShapesTest, EveryWrongTraceTurnsRedAndStartsTheShapeAgainASecondLate
     EXPECT_EQ(reported(game_events::kWrong), 1);
     ASSERT_TRUE(tracer.traceWhatShows());
     EXPECT_EQ(reported(game_events::kWrong), 1);
+  }
+}
+
+// Small children pause often: a finger that rests trembling has taken no way, right or wrong.
+TEST_F(TraceShapesTest, AFingerMayRestTremblingMidStrokeButAScribbleIsRefused) {
+  launch();
+  const struct {
+    const char* name;
+    /// The finger's offset from where it stopped, frame by frame.
+    std::function<Vec2(int frame, std::mt19937& random)> offset;
+    int frames;
+    bool accepted;
+  } pauses[] = {
+      {"a tremor of three units for two seconds",
+       [](int, std::mt19937& random) {
+         std::uniform_real_distribution<float> angle(0, 2 * std::numbers::pi_v<float>);
+         std::uniform_real_distribution<float> reach(0, 3);
+         const float a = angle(random);
+         return Vec2{std::cos(a), std::sin(a)} * reach(random);
+       },
+       60, true},
+      {"a scribble back and forth along the way",
+       [](int frame, std::mt19937&) {
+         return Vec2{frame % 2 ? -40.f : 0.f, 0};
+       },
+       40, false},
+  };
+  for (const auto& pause : pauses) {
+    SCOPED_TRACE(pause.name);
+    beginChanged(kScreen, 1, [](XmlNode& item) { useShape(item, "across", {460, 300}); });
+    startStroke();
+    // Halfway to the last point; the pause outlasts the thirty samples that the way waits for.
+    const Vec2 next = tracer.lookForPoint(700)->point.at();
+    tracer.drawTo(mix(tracer.finger, next, 0.5f));
+    const Vec2 stopped = tracer.finger;
+    std::mt19937 random{3};
+    for (int frame = 0; frame < pause.frames; ++frame)
+      moveTo(stopped + pause.offset(frame, random));
+    moveTo(tracer.finger = stopped);
+    EXPECT_EQ(reported(game_events::kWrong), pause.accepted ? 0 : 1);
+    if (pause.accepted) {
+      tracer.drawTo(next);
+      EXPECT_EQ(reported(game_events::kRoundSolved), 1);
+    }
+    release();
+    EXPECT_EQ(reported(game_events::kWrong), pause.accepted ? 0 : 1);
   }
 }
 

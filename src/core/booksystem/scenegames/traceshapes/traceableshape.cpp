@@ -22,6 +22,10 @@ constexpr std::size_t kDirectionWindow = 10;
 constexpr int kSamplesBeforeJudging = 30;
 /// How far off the way to the next point the finger may head, in degrees.
 constexpr float kLargestTurn = 90;
+/// A finger that rests trembling has taken no way: the newer half of the window must lie, on
+/// average, this far from the older half before the way is judged. A finger that creeps on at a
+/// unit a frame still goes five.
+constexpr float kLeastHeadway = 4;
 constexpr Milliseconds kRestartDelay = 1000;
 constexpr Milliseconds kBlink = 500;
 /// Every shape's blinking, so that it can be stopped at once.
@@ -258,9 +262,17 @@ bool TraceableShape::goesTheWrongWay() const {
   const Image* target = activePoint();
   if (!target) return false;
   const Image& reached = *pPaths[pCurrentPath - 1][pCurrentPoint - 2];
-  Vec2 mean{};
-  for (auto it = samples.end() - kDirectionWindow; it != samples.end(); ++it) mean = mean + *it;
-  mean = mean * (1.f / kDirectionWindow);
+  constexpr auto kHalf = static_cast<std::ptrdiff_t>(kDirectionWindow / 2);
+  const auto window = samples.end() - static_cast<std::ptrdiff_t>(kDirectionWindow);
+  const auto meanOf = [](auto from, auto to) {
+    Vec2 sum{};
+    for (auto it = from; it != to; ++it) sum = sum + *it;
+    return sum * (1.f / static_cast<float>(to - from));
+  };
+  const Vec2 older = meanOf(window, window + kHalf);
+  const Vec2 newer = meanOf(window + kHalf, samples.end());
+  if (distance(older, newer) < kLeastHeadway) return false;
+  const Vec2 mean = mix(older, newer, 0.5f);
   const float difference =
       std::abs(heading(mean, samples.back()) - heading(reached.position(), target->position()));
   return std::min(difference, 360 - difference) > kLargestTurn;
