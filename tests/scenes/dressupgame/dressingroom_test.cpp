@@ -1,5 +1,7 @@
 #include "scenes/dressupgame/dressingroom.h"
 
+#include <functional>
+
 #include "core/booksystem/soundmanager.h"
 #include "core/designarea.h"
 #include "core/navigation.h"
@@ -26,36 +28,44 @@ class DressUp : public ShellTest {
 
   /// Brings a category's icon into the list by dragging the list, and taps it.
   void chooseCategory(const std::string& id) {
-    for (int drags = 0; drags < 8; ++drags) {
+    tapInList(listArea(), [this, id]() -> const Image* {
       const Image* icon = image("dressingroom/icon" + id + ".png");
-      if (!icon) icon = image("dressingroom/icon" + id + "_sel.png");
-      ASSERT_TRUE(icon) << id;
-      const Vec2 at = icon->contentBounds().center();
-      const Rect list = listArea();
+      return icon ? icon : image("dressingroom/icon" + id + "_sel.png");
+    });
+  }
+
+  /// The category list and the item lists, as the room's layout places them.
+  static Rect listArea() { return Rect::at(designOrigin() + Vec2{1128, 240}, {168, 476}); }
+  static Rect itemsArea() { return Rect::at(designOrigin() + Vec2{850, 124}, {260, 708}); }
+
+  /// Brings the thumbnail in the item list that shows this picture into view, and taps it.
+  void tapThumbnail(const std::string& file) {
+    tapInList(itemsArea(), [this, file]() -> const Image* {
+      for (const Image* picture : images(file)) {
+        if (picture->contentBounds().width() < 200 &&
+            picture->contentBounds().center().x > designOrigin().x + 850)
+          return picture;
+      }
+      return nullptr;
+    });
+  }
+
+  /// Taps what `find` gives once the list has been dragged to show it well inside its edges.
+  void tapInList(const Rect& list, const std::function<const Image*()>& find) {
+    for (int drags = 0; drags < 8; ++drags) {
+      const Image* shown = find();
+      ASSERT_TRUE(shown) << "nothing in the list to tap";
+      const Vec2 at = shown->contentBounds().center();
       if (at.y > list.top + 40 && at.y < list.bottom - 40) return tap(at);
       const float way = at.y > list.bottom - 40 ? -240 : 240;
-      // Held still before lifting, so that the list does not fling on past the icon.
+      // Held still before lifting, so that the list does not fling on past the entry.
       press({list.center().x, list.center().y - way / 2});
       moveTo({list.center().x, list.center().y + way / 2}, 0, 12);
       wait(300);
       release();
       wait(1000);
     }
-    FAIL() << "the icon of " << id << " cannot be brought into view";
-  }
-
-  /// The category list, as the room's layout places it.
-  static Rect listArea() { return Rect::at(designOrigin() + Vec2{1128, 240}, {168, 476}); }
-
-  /// Taps the thumbnail in the item list that shows this picture.
-  void tapThumbnail(const std::string& file) {
-    for (Image* picture : images(file)) {
-      if (picture->contentBounds().width() < 200 &&
-          picture->contentBounds().center().x > designOrigin().x + 850) {
-        return tap(*picture);
-      }
-    }
-    FAIL() << "no thumbnail shows " << file;
+    FAIL() << "the entry cannot be brought into view";
   }
 
   /// The worn pictures of that file, which stand on the model rather than in the list.
@@ -153,9 +163,16 @@ TEST_F(DressUp, ChoosingTheWornItemTakesItOffAndQuickChoicesLeaveTheLast) {
 TEST_F(DressUp, AHairstyleIsReplacedEvenByItselfAndAccessoriesLieInTheirOrder) {
   openRoom();
   chooseCategory("hair");
+  ASSERT_EQ(worn("hair/puffsfront").size(), 1);
+  const int spells = played("magicspell");
+  tapThumbnail("thumbnails/puffs");
+  wait(kSettled);
+  EXPECT_EQ(played("magicspell"), spells + 1) << "the tap reached the worn hairstyle";
+  EXPECT_EQ(worn("hair/puffsfront").size(), 1) << "a hairstyle is never taken off";
   tapThumbnail("thumbnails/bob");
   wait(kSettled);
-  EXPECT_EQ(worn("hair/puffsfront").size(), 1) << "a hairstyle is never taken off";
+  EXPECT_THAT(worn("hair/puffsfront"), IsEmpty());
+  EXPECT_EQ(worn("hair/bobfront").size(), 1);
   tapThumbnail("thumbnails/tails");
   wait(kSettled);
   EXPECT_THAT(worn("hair/puffsfront"), IsEmpty());
@@ -186,11 +203,12 @@ TEST_F(DressUp, ResetTakesOffAllButTheBowsAndAHairstyleAfterItTakesTheHairColour
   wait(kSettled);
   EXPECT_EQ(worn("hats/sunhat").size(), 1);
 
+  ASSERT_EQ(worn("hair/puffsfront").size(), 1);
   useOption("resetbutton");
   tapPicture("yesbutton");
   wait(kSettled);
   EXPECT_THAT(worn("hats/sunhat"), IsEmpty());
-  EXPECT_THAT(worn("hair/bob"), IsEmpty());
+  EXPECT_THAT(worn("hair/puffs"), IsEmpty()) << "the hairstyle that was worn goes too";
   EXPECT_EQ(worn("bows/pinkbow").size(), 1);
 
   chooseCategory("hair");
