@@ -27,6 +27,9 @@ void ItemsWindow::build() {
   addBackground("resource/editor/itemswindowbg.png", kBackgroundSize);
   pScrollView = &pDisplayGroup.attach<ScrollView>(
       ScrollViewOptions{.area = kListArea, .paddingBefore = 0, .paddingAfter = kRowHeight});
+  // The list takes the touches that scroll it, and with them their taps: where no row lies, it is
+  // the window's background.
+  pScrollView->pDisplayGroup.onTap(pScope, [this] { onBackgroundTap(); });
 
   pYOffset = 12;
   for (SceneLayer* layer : pEditorScene.getLayers()) {
