@@ -105,6 +105,16 @@ class Paint : public ShellTest {
     FAIL() << thumbnail << " cannot be brought into view";
   }
 
+  /// Pulls the sticker of that picture out of its list sideways and drops it there.
+  void dropSticker(const std::string& name, Vec2 at) {
+    const Vec2 thumbnail = image(name)->contentPosition();
+    press(thumbnail);
+    moveTo(thumbnail + Vec2{40, 0}, 0, 4);
+    moveTo(at, 0, 8);
+    release();
+    wait(300);
+  }
+
   /// The region that the bucket fills, found by what the child sees.
   Color at(Vec2 point) const { return pixel(point); }
 
@@ -207,12 +217,7 @@ TEST_F(Paint, TheBucketFillsARegionButNeverThroughThePanelOrAStickersCloseButton
 
   // A sticker whose close button lies over the small region is closed: the region stays white.
   chooseTool("stickers");
-  const Vec2 thumbnail = image("stickers/sticker01")->contentPosition();
-  press(thumbnail);
-  moveTo(thumbnail + Vec2{40, 0}, 0, 4);
-  moveTo({1020, 290}, 0, 8);
-  release();
-  wait(300);
+  dropSticker("stickers/sticker01", {1020, 290});
   ASSERT_TRUE(image("closebutton"));
   const Vec2 close = image("closebutton")->contentPosition();
   EXPECT_THAT(close, isNear(Vec2{1120, 190}, 40));
@@ -227,12 +232,7 @@ TEST_F(Paint, ATapOrANudgeOnADroppedStickerFillsNothingBeneathIt) {
   openPaint();
   choosePage();
   chooseTool("stickers");
-  const Vec2 thumbnail = image("stickers/sticker01")->contentPosition();
-  press(thumbnail);
-  moveTo(thumbnail + Vec2{40, 0}, 0, 4);
-  moveTo({500, 450}, 0, 8);
-  release();
-  wait(300);
+  dropSticker("stickers/sticker01", {500, 450});
   chooseTool("bucket");
   const Vec2 sticker = images("stickers/sticker01").back()->contentPosition();
   tap(sticker);
@@ -277,12 +277,8 @@ TEST_F(Paint, AStickersCloseButtonSitsOnItsEdgeAndAFingerReachesIt) {
   for (int i = 0; i < std::ssize(cases); ++i) {
     SCOPED_TRACE(cases[i].shape);
     const std::string name = fmt::format("stickers/sticker{:02}", i + 2);
-    const Vec2 thumbnail = image(name)->contentPosition();
-    press(thumbnail);
-    moveTo(thumbnail + Vec2{40, 0}, 0, 4);
-    moveTo({700, 420}, 0, 8);
-    release();
-    wait(3000);
+    dropSticker(name, {700, 420});
+    wait(2700);
     const std::vector<Image*> shown = images(name);
     const auto dropped = std::ranges::find_if(
         shown, [](const Image* each) { return each->contentPosition().x > 500; });
@@ -373,12 +369,7 @@ TEST_F(Paint, SharingWaitsForTheGateAndLeavesTheStickersOnTheBoard) {
   openPaint();
   choosePage();
   chooseTool("stickers");
-  const Vec2 thumbnail = image("stickers/sticker01")->contentPosition();
-  press(thumbnail);
-  moveTo(thumbnail + Vec2{40, 0}, 0, 4);
-  moveTo({800, 400}, 0, 8);
-  release();
-  wait(300);
+  dropSticker("stickers/sticker01", {800, 400});
   // The sticker's own pixels, wherever the grab left it.
   const Image* dropped = images("stickers/sticker01").back();
   const Vec2 inside = dropped->contentBounds().pointAt({0.3f, 0.4f});
