@@ -36,6 +36,25 @@ void ShellTest::tapText(std::string_view text) {
   FAIL() << "nothing says " << text;
 }
 
+void ShellTest::tapInList(const Rect& list, const std::function<const DisplayObject*()>& find) {
+  constexpr float kMargin = 40;
+  constexpr float kDrag = 240;
+  for (int drags = 0; drags < 10; ++drags) {
+    const DisplayObject* entry = find();
+    ASSERT_TRUE(entry) << "nothing in the list to tap";
+    const Vec2 at = entry->contentBounds().center();
+    if (at.y > list.top + kMargin && at.y < list.bottom - kMargin) return tap(at);
+    const float way = at.y > list.bottom - kMargin ? -kDrag : kDrag;
+    // Held still before lifting, so that the list does not fling on past the entry.
+    press({list.center().x, list.center().y - way / 2});
+    moveTo({list.center().x, list.center().y + way / 2}, 0, 12);
+    wait(300);
+    release();
+    wait(1000);
+  }
+  FAIL() << "the entry cannot be brought into view";
+}
+
 bool ShellTest::arrivesAt(const std::string& scene) {
   return waitUntil([&] { return gScenes->sceneName() == scene && !gScenes->inTransition(); });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@ class ShellTest : public AppTest {
   void tapPicture(std::string_view part);
   /// Taps the shown text that says exactly this; fails if there is none.
   void tapText(std::string_view text);
+  /// Drags the scrolling list in `list` until what `find` gives lies well inside it, and taps it.
+  void tapInList(const Rect& list, const std::function<const DisplayObject*()>& find);
   bool arrivesAt(const std::string& scene);
   /// The digits that the parents' gate asks for, read from its question as an adult would.
   std::vector<int> digitsAsked() const;

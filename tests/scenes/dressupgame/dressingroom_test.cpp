@@ -1,7 +1,5 @@
 #include "scenes/dressupgame/dressingroom.h"
 
-#include <functional>
-
 #include "core/booksystem/soundmanager.h"
 #include "core/designarea.h"
 #include "core/navigation.h"
@@ -28,7 +26,7 @@ class DressUp : public ShellTest {
 
   /// Brings a category's icon into the list by dragging the list, and taps it.
   void chooseCategory(const std::string& id) {
-    tapInList(listArea(), [this, id]() -> const Image* {
+    tapInList(listArea(), [this, id]() -> const DisplayObject* {
       const Image* icon = image("dressingroom/icon" + id + ".png");
       return icon ? icon : image("dressingroom/icon" + id + "_sel.png");
     });
@@ -40,7 +38,7 @@ class DressUp : public ShellTest {
 
   /// Brings the thumbnail in the item list that shows this picture into view, and taps it.
   void tapThumbnail(const std::string& file) {
-    tapInList(itemsArea(), [this, file]() -> const Image* {
+    tapInList(itemsArea(), [this, file]() -> const DisplayObject* {
       for (const Image* picture : images(file)) {
         if (picture->contentBounds().width() < 200 &&
             picture->contentBounds().center().x > designOrigin().x + 850)
@@ -48,24 +46,6 @@ class DressUp : public ShellTest {
       }
       return nullptr;
     });
-  }
-
-  /// Taps what `find` gives once the list has been dragged to show it well inside its edges.
-  void tapInList(const Rect& list, const std::function<const Image*()>& find) {
-    for (int drags = 0; drags < 8; ++drags) {
-      const Image* shown = find();
-      ASSERT_TRUE(shown) << "nothing in the list to tap";
-      const Vec2 at = shown->contentBounds().center();
-      if (at.y > list.top + 40 && at.y < list.bottom - 40) return tap(at);
-      const float way = at.y > list.bottom - 40 ? -240 : 240;
-      // Held still before lifting, so that the list does not fling on past the entry.
-      press({list.center().x, list.center().y - way / 2});
-      moveTo({list.center().x, list.center().y + way / 2}, 0, 12);
-      wait(300);
-      release();
-      wait(1000);
-    }
-    FAIL() << "the entry cannot be brought into view";
   }
 
   /// The worn pictures of that file, which stand on the model rather than in the list.

@@ -82,27 +82,11 @@ class Paint : public ShellTest {
     tapOption("vectorialbg/thumbs/page01");
   }
 
-  /// Drags the option list that shows until that thumbnail lies well inside it, and taps it.
+  /// Brings that thumbnail into view in the option list that shows, and taps it.
   void tapOption(const std::string& thumbnail) {
     const Rect list = Rect::around(image("optionsbg")->contentPosition() + Vec2{5, 0}, {150, 708});
-    for (int drags = 0; drags < 10; ++drags) {
-      const Image* option = image(thumbnail);
-      ASSERT_TRUE(option) << thumbnail;
-      const Vec2 at = option->contentBounds().center();
-      if (at.y > list.top + 60 && at.y < list.bottom - 60) {
-        tap(at);
-        wait(100);
-        return;
-      }
-      const float way = at.y > list.bottom - 60 ? -300 : 300;
-      // Held still before lifting, so that the list does not fling on past the thumbnail.
-      press({list.center().x, list.center().y - way / 2});
-      moveTo({list.center().x, list.center().y + way / 2}, 0, 12);
-      wait(300);
-      release();
-      wait(1000);
-    }
-    FAIL() << thumbnail << " cannot be brought into view";
+    tapInList(list, [this, thumbnail] { return image(thumbnail); });
+    wait(100);
   }
 
   /// Pulls the sticker of that picture out of its list sideways and drops it there.
