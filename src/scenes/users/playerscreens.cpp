@@ -2,6 +2,7 @@
 
 #include "core/booksystem/config.h"
 #include "core/booksystem/progressmanager.h"
+#include "core/booksystem/usersmanager.h"
 #include "core/designarea.h"
 #include "platform/desktop/desktop.h"
 #include "platform/display/image.h"
@@ -27,6 +28,14 @@ void addPlayersBackground(Group& parent) {
 }
 
 bool isCameraOffered() { return gConfig->pCameraEnabled && gDesktop->hasCamera(); }
+
+bool canMakeAPlayer() {
+  if (gUsersManager->pData.size() >= kMaxUsers) return false;
+  for (int drawing = 1; drawing < kPhotoAvatar; ++drawing) {
+    if (!gUsersManager->isAvatarUsed(drawing)) return true;
+  }
+  return isCameraOffered();
+}
 
 bool startAsNewPlayer(int avatarId, std::optional<std::string> avatarImage) {
   const auto user = gUsersManager->createNewUser(avatarId, std::move(avatarImage));

@@ -16,6 +16,9 @@ void addPlayersBackground(Group& parent);
 
 /// Whether the build allows photo avatars, and the machine can take them.
 bool isCameraOffered();
+/// Whether a player can be made now: there is room for one, and a drawing that no player wears,
+/// or the camera for a photo.
+bool canMakeAPlayer();
 
 /// Makes a player, who becomes the current one. False, after an alert, when there is no room.
 bool startAsNewPlayer(int avatarId, std::optional<std::string> avatarImage = {});

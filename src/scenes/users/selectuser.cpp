@@ -38,7 +38,8 @@ void SelectUser::create(const SceneParams&) {
   addTrash();
   for (const auto& [id, user] : gUsersManager->pData) addTile(user);
   for (const auto& [id, tile] : pTiles) tile->setPosition(homeOf(id));
-  if (pTiles.size() < kMaxUsers) addNewUserButton();
+  // Without the camera, five players wear all the drawings, and the panel would offer nothing.
+  if (canMakeAPlayer()) addNewUserButton();
   playMainMusic("maintheme");
 }
 
@@ -133,7 +134,7 @@ void SelectUser::onDeleteUser(bool yes) {
                         .alpha = 0,
                         .time = kSlideTime,
                         .onComplete = [&tile] { tile.remove(); }});
-    if (!pNewUserButton) {
+    if (!pNewUserButton && canMakeAPlayer()) {
       addNewUserButton();
       pNewUserButton->setScale(0.0001f);
     }
@@ -151,7 +152,8 @@ void SelectUser::showTrash(bool open) {
 }
 
 Vec2 SelectUser::place(std::size_t index) const {
-  return gridPlace(index, std::min<std::size_t>(pTiles.size() + 1, kMaxUsers));
+  return gridPlace(index,
+                   std::min<std::size_t>(pTiles.size() + (canMakeAPlayer() ? 1 : 0), kMaxUsers));
 }
 
 Vec2 SelectUser::homeOf(int userId) const {

@@ -141,6 +141,18 @@ TEST_F(PlayerScreens, DeletingOneOfSixClosesTheGapAndFreesTheAvatar) {
   EXPECT_EQ(gProgressManager->pCurrentUser, (User{2, "user2", 2}));
 }
 
+TEST_F(PlayerScreens, WithoutTheCameraFiveWearAllTheDrawingsAndNoNewPlayerIsOffered) {
+  addPlayers({1, 2, 3, 4, 5});
+  open(scenes::kSelectUser);
+  EXPECT_FALSE(image("newuserbutton")) << "it would open a panel with nothing to choose";
+  EXPECT_THAT(fromCenter("character1"), isNear(Vec2{-290, -145}));
+
+  dropOnTrash("character3");
+  tapAndWait("yesbutton");
+  tapAndWait("newuserbutton");
+  EXPECT_EQ(images("character3").size(), 1) << "the freed drawing is offered";
+}
+
 TEST_F(PlayerScreens, TheCreateScreenClosesToThePlayersAsAnOverlayAndAsAScene) {
   addPlayers({1});
   open(scenes::kCreateUser);
