@@ -49,6 +49,7 @@ constexpr float kBallMarginRight = 100;
 constexpr Milliseconds kLevelGrow = 2000;
 constexpr Milliseconds kLevelFade = 300;
 constexpr Milliseconds kReportDelay = 500;
+constexpr float kPointsRise = 300;
 constexpr float kUnseen = 0.0001f;
 constexpr Color kRed{1, 0, 0};
 /// Rows or columns of obstacles beyond this are taken for a slip in the book.
@@ -369,15 +370,8 @@ void CatchFallingObjects::floatAtBucket(const std::string& text, std::optional<C
                                         const std::string& emitter) {
   const Vec2 at = bucketPlace();
   auto& burst = pGameGroup.add<Emitter>(Path(emitter), at);
-  SimpleTextItem& label = addLabel(pGameGroup, *pItemXML->child("floatingpoints"), text, at);
+  SimpleTextItem& label = floatPoints(text, at, kPointsRise);
   if (color) label.setTextColor(*color);
-  Group& group = label.pDisplayGroup;
-  group.scope().tween(group, {.y = at.y - 300,
-                              .scale = 1.5f,
-                              .alpha = 0,
-                              .time = 1500,
-                              .easing = easeOut,
-                              .onComplete = [&group] { group.remove(); }});
   if (pBucketFront) pBucketFront->toFront();
   burst.toFront();
 }

@@ -23,6 +23,7 @@ constexpr Vec2 kLifeIconSize{40, 40};
 /// The first life from the score, and the next from the one before.
 constexpr Vec2 kFirstLife{-91, 55};
 constexpr float kLifeSpacing = 45;
+constexpr float kPointsRise = 200;
 constexpr Vec2 kLostLifeSize{85, 85};
 /// Things thrown up fall back to here, below the screen.
 constexpr float kFallenY = 1020;
@@ -226,7 +227,7 @@ void TapMovingObjects::tapItemActions(Object& object) {
     destroyObject(object);
     return gameOver();
   }
-  createText(fmt::format("+{}", object.pPoints), at);
+  floatPoints(fmt::format("+{}", object.pPoints), at, kPointsRise);
   burst("resource/particles/snowexplosion.json", at);
   ++pNumItems;
   pTotalScore += object.pPoints;
@@ -302,16 +303,6 @@ void TapMovingObjects::endGame() { reportCompleted(pTotalScore); }
 void TapMovingObjects::destroyObject(Object& object) {
   if (object.image) object.image->remove();
   std::erase_if(pObjects, [&](const auto& held) { return held.get() == &object; });
-}
-
-void TapMovingObjects::createText(const std::string& text, Vec2 at) {
-  Group& label = addLabel(pGameGroup, *pItemXML->child("floatingpoints"), text, at).pDisplayGroup;
-  label.scope().tween(label, {.y = at.y - 200,
-                              .scale = 1.5f,
-                              .alpha = 0,
-                              .time = 1500,
-                              .easing = easeOut,
-                              .onComplete = [&label] { label.remove(); }});
 }
 
 bool TapMovingObjects::drawSlashLine(const Touch& touch) {

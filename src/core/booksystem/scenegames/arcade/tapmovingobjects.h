@@ -46,7 +46,6 @@ class TapMovingObjects final : public Game {
   void gameOver();
   void endGame();
   void destroyObject(Object& object);
-  void createText(const std::string& text, Vec2 at);
   bool drawSlashLine(const Touch& touch);
   bool pastItsEnd(const Object& object) const;
   void burst(const char* description, Vec2 at, float scale = 1);

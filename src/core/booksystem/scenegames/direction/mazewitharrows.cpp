@@ -19,7 +19,7 @@ MazeWithArrows::MazeWithArrows()
                 .report = RoundReport::BareExceptLast}) {}
 
 void MazeWithArrows::buildGame(const XmlNode& item) {
-  pPitch = std::max(item.child("wall")->number("width", 1), 1.f);
+  readPitch(*item.child("wall"));
   addArrows(item);
 }
 

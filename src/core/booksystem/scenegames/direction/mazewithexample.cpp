@@ -31,7 +31,7 @@ MazeWithExample::MazeWithExample()
                 .puzzles = PuzzleOrder::AsItemSays}) {}
 
 void MazeWithExample::buildGame(const XmlNode& item) {
-  pPitch = std::max(item.child("cell")->number("width", 1), 1.f);
+  readPitch(*item.child("cell"));
   addArrows(item);
 }
 

@@ -29,7 +29,7 @@ MazeWithGravity::MazeWithGravity()
                 .puzzles = PuzzleOrder::AsItemSays}) {}
 
 void MazeWithGravity::buildGame(const XmlNode& item) {
-  pPitch = std::max(item.child("wall")->number("width", 1), 1.f);
+  readPitch(*item.child("wall"));
   const Vec2 hintAt = {visibleArea().left + kHintMargin + kHintScale * kHintSize.x / 2,
                        gStage->contentArea().bottom - kHintScale * kHintSize.y / 2};
   auto& hint = gStage->attach<AccelerometerHint>(hintAt);

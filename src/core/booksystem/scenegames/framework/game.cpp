@@ -12,6 +12,7 @@
 #include "platform/display/shape.h"
 #include "platform/system/random.h"
 #include "platform/system/trace.h"
+#include "util/easing.h"
 #include "util/tablehelper.h"
 
 namespace {
@@ -172,6 +173,18 @@ SimpleTextItem& Game::addLabel(Group& parent, XmlNode& style, const std::string&
   auto& label = buildItem<SimpleTextItem>(parent, style, pResourcesPath);
   label.changeText(text);
   label.pDisplayGroup.setPosition(position);
+  return label;
+}
+
+SimpleTextItem& Game::floatPoints(const std::string& text, Vec2 at, float rise) {
+  SimpleTextItem& label = addLabel(pGameGroup, *pItemXML->child("floatingpoints"), text, at);
+  Group& group = label.pDisplayGroup;
+  group.scope().tween(group, {.y = at.y - rise,
+                              .scale = 1.5f,
+                              .alpha = 0,
+                              .time = 1500,
+                              .easing = easeOut,
+                              .onComplete = [&group] { group.remove(); }});
   return label;
 }
 

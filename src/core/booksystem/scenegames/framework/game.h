@@ -68,6 +68,9 @@ class Game : public GameItem {
   Group& addImage(Group& parent, XmlNode& image, Vec2 position = {}) const;
   SimpleTextItem& addLabel(Group& parent, XmlNode& style, const std::string& text,
                            Vec2 position) const;
+  /// Points won, in the style of the item's `floatingpoints`, which rise `rise` units from `at`
+  /// on the board as they swell and fade away.
+  SimpleTextItem& floatPoints(const std::string& text, Vec2 at, float rise);
 
   /// Covers the game with the item's play curtain, centred on a point of `pDisplayGroup`.
   PlayCurtain& addCurtain(Vec2 center = {});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <optional>
 
 #include "core/booksystem/scenegames/framework/maze.h"
@@ -39,6 +40,9 @@ class MazeGame : public RoundGame {
   /// place whatever moves in it.
   void fitPicture(Group& picture, std::string_view centre = "maze",
                   std::optional<float> scale = {}) const;
+
+  /// Sets the distance between the middles of neighbouring cells to the width of `element`.
+  void readPitch(const XmlNode& element) { pPitch = std::max(element.number("width", 1), 1.f); }
 
   std::optional<Maze> pMaze;
   float pPitch = 1;
